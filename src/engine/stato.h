@@ -1,0 +1,82 @@
+// The one table-state object: every field that more than one operation reads
+// or writes. Arrays count from 1; slot 0 of seat and partnership arrays stays
+// empty (the names count from 1 only).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/costanti.h"
+#include "engine/serie.h"
+
+namespace gavorello {
+
+template <typename T>
+using PerPosto = Serie<T, 0, POSTI>;  // seats 1..4
+template <typename T>
+using PerCoppia = Serie<T, 0, 2>;  // partnerships 1..2
+
+using Mano = Serie<std::int16_t, 0, MAX_CARTE_MANO>;
+using Riga = Serie<std::int16_t, 0, MAX_TAVOLO>;
+
+struct StatoTavolo {
+  // Hands and patterns.
+  PerPosto<Mano> carte;
+  PerPosto<std::uint8_t> ncarte;
+  PerPosto<std::string> schema;  // 52 characters, "*" where the seat holds that face
+
+  // Deck, stock and discard pile.
+  Serie<std::int16_t, 0, CARTE_MAZZO> mazzo;
+  std::int16_t cima_tallone = 0;
+  Serie<std::int16_t, 0, MAX_POZZO> pozzo;
+  std::int16_t npozzo = 0;
+
+  // Meld rows.
+  PerPosto<Riga> tavolo;
+  PerPosto<std::uint8_t> ntavolo;
+
+  // Turn, dealer and handshake with the window.
+  std::uint8_t turno = 0;
+  std::uint8_t cartaro = 0;
+  std::uint8_t azione = 0;
+  float x_clic = 0;
+  Flag pescato = FALSO;
+  std::int16_t nselezionate = 0;
+  Flag esito_calata = FALSO;
+  std::int16_t pos_ultima = 0;
+  std::uint8_t fonte_pescata = 0;
+  std::string schema_iniziale;
+  std::uint8_t carta_scelta = 0;
+  std::int16_t indice_scelta = 0;
+  PerPosto<std::uint8_t> valori_scelta;
+  Flag cliccato = FALSO;
+  Flag continua = FALSO;
+  Flag tempo_scaduto = FALSO;
+
+  // Scores.
+  Serie<Serie<std::int16_t, 0, MAX_MANI>, 0, 2> punti;  // (partnership, hand)
+  PerCoppia<std::int16_t> totale;
+  std::uint8_t nmano = 0;
+
+  // Options held in memory.
+  std::uint8_t indice_velocita = 0;
+  float fattore_velocita = 0;
+  std::uint8_t fruscio_attivo = 0;
+  std::uint8_t canzone_corrente = 0;
+  float fattore_carte = 0;
+  Serie<std::string, 1, POSTI> nomi;
+  Serie<std::string, 1, 2> nomi_coppie;
+  Flag mano_salvata = FALSO;
+
+  // Layout values, fixed once when the window is first activated.
+  float centro_x = 0;
+  float centro_y = 0;
+  float larghezza_carta = 0;
+  float altezza_carta = 0;
+  std::int16_t divisore_passo = 0;
+};
+
+// The seat after `posto`, 4 wrapping to 1.
+constexpr std::uint8_t posto_dopo(int posto) { return static_cast<std::uint8_t>(posto >= POSTI ? 1 : posto + 1); }
+
+}  // namespace gavorello
