@@ -1,0 +1,46 @@
+// The card pictures, the title picture and the icon. Faces come from an SVG deck
+// of the system's card-deck data and are rendered at the pixel size they are
+// shown at, so cards stay crisp at any window size.
+#pragma once
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+#include <filesystem>
+#include <memory>
+
+#include "window/toolkit.h"
+
+namespace gavorello {
+
+class ImmaginiCarte {
+ public:
+  // `cartella_mazzi` holds the decks (one folder each); tests point it elsewhere.
+  explicit ImmaginiCarte(std::filesystem::path cartella_mazzi = "/usr/share/carddecks");
+  ~ImmaginiCarte();
+  ImmaginiCarte(const ImmaginiCarte&) = delete;
+  ImmaginiCarte& operator=(const ImmaginiCarte&) = delete;
+
+  // The picture of store `archivio`, item `indice` (faces 1..52, backs 0..1),
+  // exactly `pixel` in size (never empty for a valid store and index; a null
+  // image otherwise). Cached by size.
+  QImage immagine(Archivio archivio, int indice, QSize pixel);
+
+  // Starts rendering every picture at these upright pixel sizes off the GUI
+  // thread, so that the first painting of a hand does not stall.
+  void prepara(QSize upright_pixel);
+
+  // Which deck the faces come from ("svg-gm-paris", "svg-tigullio-international"
+  // or "disegnate" for the plain drawn faces).
+  QString mazzo_usato() const;
+
+  // The 640 x 480 title picture and the 32 x 32 icon, drawn by our code.
+  static QImage quadro();
+  static QImage icona();
+
+ private:
+  struct Dati;
+  std::unique_ptr<Dati> d_;
+};
+
+}  // namespace gavorello
