@@ -1,0 +1,16 @@
+// A sound device that does nothing: the game's answer when no audio is available.
+#pragma once
+
+#include "sound/dispositivi.h"
+
+namespace gavorello {
+
+class DispositivoMuto final : public DispositivoMci {
+ public:
+  void imposta_file(const std::string&) override {}
+  void comando(ComandoMci) override {}
+  void imposta_da(long) override {}
+  void alla_fine(std::function<void(std::int16_t)>) override {}
+};
+
+}  // namespace gavorello
