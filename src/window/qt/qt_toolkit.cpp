@@ -1,0 +1,778 @@
+#include "window/qt/qt_toolkit.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QWindow>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <exception>
+#include <set>
+
+#include "window/progetto_finestra.h"
+#include "window/qt/immagini_carte.h"
+#include "window/qt/widget_finestra.h"
+
+namespace gavorello {
+
+namespace {
+
+// The client area the game was designed on; text sizes are relative to it.
+constexpr double CLIENT_PROGETTO_L = 1024.0;
+constexpr double CLIENT_PROGETTO_A = 779.0;
+constexpr double PIXEL_PER_PUNTO = 96.0 / 72.0;
+constexpr int LIMITE_NOME = 7;
+// Nothing we paint is ever this large; beyond it a coordinate is nonsense.
+constexpr double COORDINATA_MASSIMA = 1.0e6;
+
+QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+QColor qc(Colore c) { return {c.r, c.g, c.b}; }
+
+bool valido(double v) { return std::isfinite(v) && std::fabs(v) < COORDINATA_MASSIMA; }
+
+int arrotonda(double v) { return static_cast<int>(std::floor(v + 0.5)); }
+
+// A bold sans that exists here: the Windows faces the game asks for do not.
+QString sans_disponibile() {
+  static const QString famiglia = [] {
+    const QStringList presenti = QFontDatabase::families();
+    for (const char* f : {"Liberation Sans", "DejaVu Sans"})
+      if (presenti.contains(QLatin1String(f), Qt::CaseInsensitive)) return QString::fromLatin1(f);
+    return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+  }();
+  return famiglia;
+}
+
+QString famiglia_per(const std::string& nome) {
+  const QString n = qs(nome).trimmed();
+  static const QStringList windows{QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
+                                   QStringLiteral("MS Shell Dlg"), QStringLiteral("Arial")};
+  if (n.isEmpty() || windows.contains(n, Qt::CaseInsensitive)) return sans_disponibile();
+  if (!QFontDatabase::families().contains(n, Qt::CaseInsensitive)) return sans_disponibile();
+  return n;
+}
+
+QString testo_a_righe(const std::string& s) {
+  QString t = qs(s);
+  t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  t.replace(QChar('\r'), QChar('\n'));
+  return t;
+}
+
+}  // namespace
+
+// While a message box is open, the main window takes no input, as under a
+// modal box; unlike Qt's own modality, a request to close it still arrives.
+class FiltroModale final : public QObject {
+ public:
+  explicit FiltroModale(QWidget* finestra) : finestra_(finestra) {}
+
+  bool eventFilter(QObject* o, QEvent* e) override {
+    switch (e->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::MouseMove:
+      case QEvent::Wheel:
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+      case QEvent::Shortcut:
+      case QEvent::ShortcutOverride:
+      case QEvent::ContextMenu:
+        break;
+      default:
+        return false;
+    }
+    auto* w = qobject_cast<QWidget*>(o);
+    return w != nullptr && w->window() == finestra_;
+  }
+
+ private:
+  QWidget* finestra_;
+};
+
+QtToolkit::QtToolkit()
+    : immagini_(std::make_unique<ImmaginiCarte>()),
+      finestra_(std::make_unique<FinestraGioco>(*this)),
+      filtro_modale_(std::make_unique<FiltroModale>(finestra_.get())),
+      font_(FONT_INIZIALE),
+      punti_(DIMENSIONE_FONT_INIZIALE) {
+  finestra_->setWindowTitle(qs(TITOLO_FINESTRA));
+  finestra_->setWindowIcon(QIcon(QPixmap::fromImage(ImmaginiCarte::icona())));
+
+  superficie_ = new SuperficieTavolo(*this, finestra_.get());
+  finestra_->setCentralWidget(superficie_);
+  superficie_->resize(static_cast<int>(CLIENT_PROGETTO_L), static_cast<int>(CLIENT_PROGETTO_A));
+  superficie_->adatta_immagine();
+
+  crea_menu();
+  crea_controlli();
+
+  // The client area starts at its design size; the menu bar sits above it.
+  finestra_->resize(static_cast<int>(CLIENT_PROGETTO_L),
+                    static_cast<int>(CLIENT_PROGETTO_A) + finestra_->menuBar()->sizeHint().height());
+
+  timer_.setTimerType(Qt::PreciseTimer);
+  QObject::connect(&timer_, &QTimer::timeout, &ricevente_,
+                   [this] { recapita([](GestoreEventi& g) { g.Timer1_Timer(); }); });
+}
+
+QtToolkit::~QtToolkit() {
+  smontaggio_ = true;
+  timer_.stop();
+  QObject::disconnect(&timer_, nullptr, nullptr, nullptr);
+  if (!messaggi_.empty()) qApp->removeEventFilter(filtro_modale_.get());
+  finestra_.reset();
+}
+
+// ---- window ----
+
+void QtToolkit::mostra_finestra() {
+  // Maximized; without a window manager that alone leaves the window small,
+  // so it is also given the whole screen beforehand.
+  if (QScreen* s = QGuiApplication::primaryScreen()) {
+    const QRect schermo = s->availableGeometry();
+    if (!schermo.isEmpty()) finestra_->setGeometry(schermo);
+  }
+  finestra_->showMaximized();
+  finestra_->raise();
+  finestra_->activateWindow();
+
+  QTimer sveglia;  // keeps the wait below from sleeping past the deadline
+  sveglia.start(50);
+  QElapsedTimer trascorso;
+  trascorso.start();
+  while (!smontaggio_ && !uscita_richiesta() && trascorso.elapsed() < 5000) {
+    const QWindow* w = finestra_->windowHandle();
+    if (w != nullptr && w->isExposed()) break;
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  }
+}
+
+QMainWindow& QtToolkit::finestra() { return *finestra_; }
+
+QSize QtToolkit::dimensione_client() const { return superficie_->size(); }
+
+void QtToolkit::ridimensiona_client(QSize client) {
+  const QSize extra = finestra_->size() - superficie_->size();
+  finestra_->resize(client + extra);
+  QCoreApplication::processEvents();
+}
+
+float QtToolkit::larghezza_esterna() const {
+  return static_cast<float>(finestra_->frameGeometry().width()) * TWIPS_PER_PIXEL;
+}
+
+float QtToolkit::altezza_esterna() const {
+  return static_cast<float>(finestra_->frameGeometry().height()) * TWIPS_PER_PIXEL;
+}
+
+bool QtToolkit::minimizzata() const { return finestra_->isMinimized(); }
+
+void QtToolkit::finestra_ridimensionata() { recapita([](GestoreEventi& g) { g.Form_Resize(); }); }
+
+void QtToolkit::client_ridimensionato() {
+  for (const ControlloQt& c : controlli_) applica_font(c);
+}
+
+void QtToolkit::richiesta_chiusura(bool& accetta) {
+  recapita([](GestoreEventi& g) { g.Form_QueryUnload(); });
+  accetta = uscita_richiesta();
+}
+
+// ---- events ----
+
+void QtToolkit::recapita(const std::function<void(GestoreEventi&)>& evento) {
+  if (smontaggio_) return;
+  try {
+    consegna(evento);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "gavorello: event handler failed: %s\n", e.what());
+  } catch (...) {
+    std::fprintf(stderr, "gavorello: event handler failed\n");
+  }
+  if (uscita_richiesta()) chiudi_messaggi();
+}
+
+void QtToolkit::servi_eventi_impl() {
+  QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  // What exec() would do between events: we never run exec().
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void QtToolkit::accoda_evento(std::function<void(GestoreEventi&)> evento) {
+  QMetaObject::invokeMethod(
+      &ricevente_, [this, f = std::move(evento)] { recapita(f); }, Qt::QueuedConnection);
+}
+
+// ---- message boxes ----
+
+Risposta QtToolkit::messaggio_impl(const std::string& testo, Pulsanti pulsanti) {
+  const Risposta annullata = pulsanti == Pulsanti::si_no ? Risposta::no : Risposta::ok;
+  if (smontaggio_ || uscita_richiesta()) return annullata;
+
+  QMessageBox box(finestra_.get());
+  box.setWindowTitle(qs(NOME_APPLICAZIONE));
+  box.setIcon(QMessageBox::NoIcon);
+  box.setTextFormat(Qt::PlainText);
+  box.setText(testo_a_righe(testo));
+  QPushButton* ok = nullptr;
+  QPushButton* si = nullptr;
+  QPushButton* no = nullptr;
+  if (pulsanti == Pulsanti::si_no) {
+    si = box.addButton(QStringLiteral("Sì"), QMessageBox::YesRole);
+    no = box.addButton(QStringLiteral("No"), QMessageBox::NoRole);
+    box.setDefaultButton(si);
+    box.setEscapeButton(no);
+  } else {
+    ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    box.setDefaultButton(ok);
+    box.setEscapeButton(ok);
+  }
+  box.setWindowModality(Qt::NonModal);
+
+  QEventLoop ciclo;
+  QObject::connect(&box, &QMessageBox::finished, &ciclo, &QEventLoop::quit);
+  if (messaggi_.empty()) qApp->installEventFilter(filtro_modale_.get());
+  messaggi_.push_back(&box);
+  box.show();
+  box.raise();
+  box.activateWindow();
+  if (box.isVisible()) ciclo.exec();
+  messaggi_.erase(std::find(messaggi_.begin(), messaggi_.end(), &box));
+  if (messaggi_.empty()) {
+    qApp->removeEventFilter(filtro_modale_.get());
+    finestra_->activateWindow();
+  }
+
+  if (uscita_richiesta()) return annullata;
+  const QAbstractButton* premuto = box.clickedButton();
+  if (premuto != nullptr && premuto == si) return Risposta::si;
+  if (premuto != nullptr && premuto == no) return Risposta::no;
+  if (premuto != nullptr && premuto == ok) return Risposta::ok;
+  return annullata;
+}
+
+void QtToolkit::chiudi_messaggi() {
+  const std::vector<QMessageBox*> aperti = messaggi_;
+  for (auto it = aperti.rbegin(); it != aperti.rend(); ++it) (*it)->close();
+}
+
+QMessageBox* QtToolkit::messaggio_aperto() const { return messaggi_.empty() ? nullptr : messaggi_.back(); }
+
+void QtToolkit::beep() { QApplication::beep(); }
+
+// ---- drawing space ----
+
+void QtToolkit::imposta_scala(float larghezza, float altezza) {
+  if (!valido(larghezza) || !valido(altezza) || larghezza <= 0 || altezza <= 0) return;
+  const QSize c = dimensione_client();
+  if (c.isEmpty()) return;
+  ux_ = static_cast<double>(larghezza) / c.width();
+  uy_ = static_cast<double>(altezza) / c.height();
+  preparate_ = false;
+}
+
+float QtToolkit::larghezza_scala() const { return static_cast<float>(ux_ * dimensione_client().width()); }
+float QtToolkit::altezza_scala() const { return static_cast<float>(uy_ * dimensione_client().height()); }
+
+double QtToolkit::scala_x() const { return superficie_->rapporto_pixel() / ux_; }
+double QtToolkit::scala_y() const { return superficie_->rapporto_pixel() / uy_; }
+
+double QtToolkit::rapporto_testo() const {
+  const QSize c = dimensione_client();
+  if (c.isEmpty()) return 1.0;
+  return std::min(c.width() / CLIENT_PROGETTO_L, c.height() / CLIENT_PROGETTO_A);
+}
+
+QImage& QtToolkit::tavolo() { return superficie_->immagine(); }
+
+QImage QtToolkit::immagine_tavolo() const { return superficie_->immagine(); }
+
+// Edges are rounded one by one, so boxes and pictures that share an edge in
+// drawing units share it in pixels too: no gaps, no overlaps.
+QRect QtToolkit::rettangolo(double x1, double y1, double x2, double y2) const {
+  const double sx = scala_x();
+  const double sy = scala_y();
+  const int l = arrotonda(std::min(x1, x2) * sx);
+  const int r = arrotonda(std::max(x1, x2) * sx);
+  const int t = arrotonda(std::min(y1, y2) * sy);
+  const int b = arrotonda(std::max(y1, y2) * sy);
+  return {QPoint(l, t), QPoint(std::max(r, l + 1) - 1, std::max(b, t + 1) - 1)};
+}
+
+QRect QtToolkit::rettangolo_pixel(float x1, float y1, float x2, float y2) const { return rettangolo(x1, y1, x2, y2); }
+
+QPoint QtToolkit::punto_pixel(float x, float y) const {
+  return {arrotonda(x * scala_x()), arrotonda(y * scala_y())};
+}
+
+void QtToolkit::aggiorna(const QRect& pixel) {
+  const double r = superficie_->rapporto_pixel();
+  const QRectF w(pixel.x() / r, pixel.y() / r, pixel.width() / r, pixel.height() / r);
+  superficie_->update(w.toAlignedRect().adjusted(-1, -1, 1, 1));
+}
+
+void QtToolkit::imposta_colore_sfondo(Colore c) {
+  sfondo_ = c;
+  tavolo().fill(qc(c));
+  superficie_->update();
+}
+
+void QtToolkit::cancella() {
+  tavolo().fill(qc(sfondo_));
+  superficie_->update();
+  pos_x_ = 0;
+  pos_y_ = 0;
+}
+
+// ---- painting ----
+
+void QtToolkit::dipingi(Archivio archivio, int indice, float x, float y, float w, float h) {
+  if (!valido(x) || !valido(y) || !valido(w) || !valido(h)) return;
+  const double sx = scala_x();
+  const double sy = scala_y();
+  const int l = arrotonda(std::min<double>(x, x + w) * sx);
+  const int r = arrotonda(std::max<double>(x, x + w) * sx);
+  const int t = arrotonda(std::min<double>(y, y + h) * sy);
+  const int b = arrotonda(std::max<double>(y, y + h) * sy);
+  const QSize pixel(r - l, b - t);
+  if (pixel.width() <= 0 || pixel.height() <= 0 || pixel.width() > 16384 || pixel.height() > 16384) return;
+
+  // The first card of a new size has the rest of the deck rendered meanwhile.
+  if (!preparate_) {
+    const bool coricata = archivio == Archivio::cartao || archivio == Archivio::dorsoo;
+    immagini_->prepara(coricata ? pixel.transposed() : pixel);
+    preparate_ = true;
+  }
+
+  QImage pic = immagini_->immagine(archivio, indice, pixel);
+  if (pic.isNull()) return;
+  if (pic.size() != pixel) pic = pic.scaled(pixel, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  if (w < 0 || h < 0) pic = pic.mirrored(w < 0, h < 0);
+  QPainter p(&tavolo());
+  p.drawImage(QPoint(l, t), pic);
+  aggiorna(QRect(QPoint(l, t), pixel));
+}
+
+void QtToolkit::riquadro_pieno(float x1, float y1, float x2, float y2, Colore c) {
+  if (!valido(x1) || !valido(y1) || !valido(x2) || !valido(y2)) return;
+  const QRect r = rettangolo(x1, y1, x2, y2);
+  QPainter p(&tavolo());
+  p.fillRect(r, qc(c));
+  aggiorna(r);
+}
+
+void QtToolkit::cornice(float x1, float y1, float x2, float y2, Colore c) {
+  if (!valido(x1) || !valido(y1) || !valido(x2) || !valido(y2)) return;
+  const QRect r = rettangolo(x1, y1, x2, y2);
+  const int s = std::max(1, arrotonda(superficie_->rapporto_pixel()));
+  QPainter p(&tavolo());
+  const QColor col = qc(c);
+  p.fillRect(QRect(r.left(), r.top(), r.width(), s), col);
+  p.fillRect(QRect(r.left(), r.bottom() - s + 1, r.width(), s), col);
+  p.fillRect(QRect(r.left(), r.top(), s, r.height()), col);
+  p.fillRect(QRect(r.right() - s + 1, r.top(), s, r.height()), col);
+  aggiorna(r);
+}
+
+void QtToolkit::linea(float x1, float y1, float x2, float y2, Colore c) {
+  if (!valido(x1) || !valido(y1) || !valido(x2) || !valido(y2)) return;
+  const QPoint a = punto_pixel(x1, y1);
+  const QPoint b = punto_pixel(x2, y2);
+  const int s = std::max(1, arrotonda(superficie_->rapporto_pixel()));
+  QPainter p(&tavolo());
+  p.setPen(QPen(qc(c), s, Qt::SolidLine, Qt::SquareCap));
+  p.drawLine(a, b);
+  aggiorna(QRect(a, b).normalized().adjusted(-s, -s, s, s));
+}
+
+// ---- text ----
+
+void QtToolkit::imposta_posizione(float x, float y) {
+  if (!valido(x) || !valido(y)) return;
+  pos_x_ = x;
+  pos_y_ = y;
+}
+
+void QtToolkit::imposta_font(const std::string& nome) { font_ = nome; }
+
+void QtToolkit::imposta_dimensione_font(float punti) {
+  if (std::isfinite(punti) && punti > 0 && punti < 1000) punti_ = punti;
+}
+
+void QtToolkit::stampa(const std::string& testo, bool a_capo) {
+  QImage& img = tavolo();
+  QFont f(famiglia_per(font_));
+  f.setBold(true);
+  // Sizes in points are taken on the design client area and grow with the
+  // table, by the smaller of the two ratios so that text always fits its place.
+  const double pixel = std::max(1.0, punti_ * PIXEL_PER_PUNTO * rapporto_testo() * superficie_->rapporto_pixel());
+  f.setPointSizeF(pixel * 72.0 / std::max(1, img.logicalDpiY()));
+  const QFontMetricsF fm(f, &img);
+  const QString t = qs(testo);
+  const double sx = scala_x();
+  const double sy = scala_y();
+  const double avanzamento = fm.horizontalAdvance(t);
+
+  if (!t.isEmpty()) {
+    const QPointF alto_sinistra(pos_x_ * sx, pos_y_ * sy);
+    QPainter p(&img);
+    p.setFont(f);
+    p.setPen(qc(colore_testo_));
+    p.drawText(alto_sinistra + QPointF(0, fm.ascent()), t);
+    aggiorna(QRectF(alto_sinistra, QSizeF(avanzamento, fm.height())).toAlignedRect().adjusted(-3, -3, 3, 3));
+  }
+  if (a_capo) {
+    pos_x_ = 0;
+    pos_y_ += static_cast<float>(fm.height() / sy);
+  } else {
+    pos_x_ += static_cast<float>(avanzamento / sx);
+  }
+}
+
+void QtToolkit::imposta_puntatore(Puntatore p) {
+  if (p == puntatore_) return;
+  puntatore_ = p;
+  switch (p) {
+    case Puntatore::freccia_su:
+      superficie_->setCursor(Qt::UpArrowCursor);
+      break;
+    case Puntatore::clessidra:
+      superficie_->setCursor(Qt::WaitCursor);
+      break;
+    default:
+      superficie_->unsetCursor();
+      break;
+  }
+}
+
+// ---- timer ----
+
+void QtToolkit::imposta_timer(int intervallo_ms, bool attivo) {
+  intervallo_ = intervallo_ms;
+  timer_acceso_ = attivo;
+  if (attivo && intervallo_ms > 0)
+    timer_.start(intervallo_ms);  // starts the count afresh
+  else
+    timer_.stop();
+}
+
+// ---- menu bar ----
+
+void QtToolkit::crea_menu() {
+  QMenuBar* barra = finestra_->menuBar();
+  std::set<Controllo> con_sottomenu;
+  for (const VoceMenu& v : barra_menu())
+    if (v.sotto) con_sottomenu.insert(*v.sotto);
+
+  for (const VoceMenu& v : barra_menu()) {
+    VoceQt r;
+    r.id = v.voce;
+    r.spunta = v.spuntata;
+    if (v.sotto) {
+      const VoceQt* sopra = trova_voce(*v.sotto);
+      if (sopra == nullptr || sopra->sottomenu == nullptr) continue;
+      r.contenitore = sopra->sottomenu;
+    }
+    const QString didascalia = qs(v.didascalia);
+    if (con_sottomenu.count(v.voce) != 0) {
+      r.sottomenu = r.contenitore != nullptr ? r.contenitore->addMenu(didascalia) : barra->addMenu(didascalia);
+      r.azione = r.sottomenu->menuAction();
+    } else {
+      r.azione = r.contenitore != nullptr ? r.contenitore->addAction(didascalia) : barra->addAction(didascalia);
+      mostra_spunta(r);
+      const Controllo id = v.voce;
+      QObject::connect(r.azione, &QAction::triggered, &ricevente_, [this, id] { voce_scelta(id); });
+    }
+    indice_voci_[r.id] = voci_.size();
+    voci_.push_back(r);
+  }
+  voci_progetto_ = voci_.size();
+}
+
+// Only an item that carries the mark is checkable, so the others show no empty
+// box beside them.
+void QtToolkit::mostra_spunta(const VoceQt& v) {
+  if (v.contenitore == nullptr) return;  // the bar shows no check marks
+  v.azione->setCheckable(v.spunta);
+  v.azione->setChecked(v.spunta);
+}
+
+void QtToolkit::voce_scelta(Controllo id) {
+  VoceQt* v = trova_voce(id);
+  if (v == nullptr) return;
+  // Check marks are the game's to set: undo the toggle Qt makes on a trigger.
+  mostra_spunta(*v);
+  recapita([id](GestoreEventi& g) { g.menu_Click(id); });
+}
+
+QtToolkit::VoceQt* QtToolkit::trova_voce(Controllo c) {
+  const auto it = indice_voci_.find(c);
+  return it == indice_voci_.end() ? nullptr : &voci_[it->second];
+}
+
+const QtToolkit::VoceQt* QtToolkit::trova_voce(Controllo c) const {
+  const auto it = indice_voci_.find(c);
+  return it == indice_voci_.end() ? nullptr : &voci_[it->second];
+}
+
+bool QtToolkit::spunta(Controllo voce) const {
+  const VoceQt* v = trova_voce(voce);
+  return v != nullptr && v->spunta;
+}
+
+void QtToolkit::imposta_spunta(Controllo voce, bool spuntata) {
+  VoceQt* v = trova_voce(voce);
+  if (v == nullptr) return;
+  v->spunta = spuntata;
+  mostra_spunta(*v);
+}
+
+bool QtToolkit::abilitata(Controllo voce) const {
+  const VoceQt* v = trova_voce(voce);
+  return v != nullptr && v->azione->isEnabled();
+}
+
+void QtToolkit::imposta_abilitata(Controllo voce, bool abilitata) {
+  if (VoceQt* v = trova_voce(voce)) v->azione->setEnabled(abilitata);
+}
+
+std::string QtToolkit::didascalia(Controllo voce) const {
+  const VoceQt* v = trova_voce(voce);
+  return v == nullptr ? std::string() : v->azione->text().toStdString();
+}
+
+void QtToolkit::imposta_didascalia(Controllo voce, const std::string& testo) {
+  if (VoceQt* v = trova_voce(voce)) v->azione->setText(qs(testo));
+}
+
+void QtToolkit::aggiungi_voce(Controllo voce) {
+  if (!e_voce_menu(voce.nome) || esiste(voce)) return;
+  const VoceQt* ultima = nullptr;
+  for (const VoceQt& v : voci_)
+    if (v.id.nome == voce.nome) ultima = &v;
+  if (ultima == nullptr || ultima->sottomenu != nullptr) return;
+
+  VoceQt r;
+  r.id = voce;
+  r.contenitore = ultima->contenitore;
+  QWidget* dove = r.contenitore != nullptr ? static_cast<QWidget*>(r.contenitore) : finestra_->menuBar();
+  r.azione = new QAction(QString(), dove);
+  const QList<QAction*> azioni = dove->actions();
+  const qsizetype pos = azioni.indexOf(ultima->azione);
+  QAction* dopo = pos >= 0 && pos + 1 < azioni.size() ? azioni[pos + 1] : nullptr;
+  dove->insertAction(dopo, r.azione);
+  QObject::connect(r.azione, &QAction::triggered, &ricevente_, [this, voce] { voce_scelta(voce); });
+
+  indice_voci_[voce] = voci_.size();
+  voci_.push_back(r);
+  aggiunti_.push_back(voce);
+}
+
+QAction* QtToolkit::azione_menu(Controllo voce) const {
+  const VoceQt* v = trova_voce(voce);
+  return v == nullptr ? nullptr : v->azione;
+}
+
+bool QtToolkit::esiste(Controllo c) const { return trova(c) != nullptr || trova_voce(c) != nullptr; }
+
+// ---- controls ----
+
+void QtToolkit::crea_controlli() {
+  for (const ControlloProgetto& p : controlli_progetto()) {
+    ControlloQt c;
+    c.id = p.controllo;
+    c.left = p.left;
+    c.top = p.top;
+    c.width = p.width;
+    c.height = p.height;
+    switch (p.controllo.nome) {
+      case Nome::quadro:
+        c.widget = new QuadroTitolo(*this, superficie_);
+        break;
+      case Nome::TxtItaliano:
+      case Nome::TxtHelp:
+        c.widget = new PannelloTesto(*this, p.controllo.nome, superficie_);
+        c.punti_font = 12.0F;
+        break;
+      case Nome::Text4:
+        c.widget = new PannelloTesto(*this, p.controllo.nome, superficie_);
+        c.punti_font = DIMENSIONE_FONT_INIZIALE;
+        break;
+      case Nome::TxtPlayer:
+        c.widget = new CasellaNome(*this, p.controllo.indice, LIMITE_NOME, superficie_);
+        c.punti_font = DIMENSIONE_FONT_INIZIALE;
+        break;
+      case Nome::Shape1:
+        c.widget = new FormaRettangolo(superficie_);
+        break;
+      default:
+        break;
+    }
+    if (c.widget != nullptr) c.widget->setVisible(p.visibile);
+    applica_geometria(c);
+    applica_font(c);
+    indice_controlli_[c.id] = controlli_.size();
+    controlli_.push_back(c);
+  }
+  controlli_progetto_ = controlli_.size();
+}
+
+// Controls sit at their place in twips from the client's top left corner, at
+// 15 twips a pixel.
+void QtToolkit::applica_geometria(const ControlloQt& c) {
+  if (c.widget == nullptr) return;
+  const double tp = TWIPS_PER_PIXEL;
+  const int l = arrotonda(c.left / tp);
+  const int t = arrotonda(c.top / tp);
+  const int r = arrotonda((c.left + c.width.value_or(0)) / tp);
+  const int b = arrotonda((c.top + c.height.value_or(0)) / tp);
+  c.widget->setGeometry(l, t, std::max(0, r - l), std::max(0, b - t));
+}
+
+void QtToolkit::applica_font(const ControlloQt& c) {
+  if (c.widget == nullptr || c.punti_font <= 0) return;
+  QFont f(sans_disponibile());
+  f.setPixelSize(std::max(1, arrotonda(c.punti_font * PIXEL_PER_PUNTO * rapporto_testo())));
+  c.widget->setFont(f);
+}
+
+QtToolkit::ControlloQt* QtToolkit::trova(Controllo c) {
+  const auto it = indice_controlli_.find(c);
+  return it == indice_controlli_.end() ? nullptr : &controlli_[it->second];
+}
+
+const QtToolkit::ControlloQt* QtToolkit::trova(Controllo c) const {
+  const auto it = indice_controlli_.find(c);
+  return it == indice_controlli_.end() ? nullptr : &controlli_[it->second];
+}
+
+QWidget* QtToolkit::widget(Controllo c) const {
+  const ControlloQt* k = trova(c);
+  return k == nullptr ? nullptr : k->widget;
+}
+
+bool QtToolkit::visibile(Controllo c) const {
+  const QWidget* w = widget(c);
+  return w != nullptr && !w->isHidden();
+}
+
+void QtToolkit::mostra(Controllo c, bool vis) {
+  QWidget* w = widget(c);
+  if (w == nullptr) return;
+  w->setVisible(vis);
+  if (vis && c.nome == Nome::quadro) w->setFocus(Qt::OtherFocusReason);
+}
+
+void QtToolkit::sposta(Controllo c, float left, float top) {
+  ControlloQt* k = trova(c);
+  if (k == nullptr || !valido(left) || !valido(top)) return;
+  k->left = static_cast<float>(left / unita_per_twip_x());
+  k->top = static_cast<float>(top / unita_per_twip_y());
+  applica_geometria(*k);
+}
+
+void QtToolkit::in_primo_piano(Controllo c) {
+  if (QWidget* w = widget(c)) w->raise();
+}
+
+std::string QtToolkit::testo(Controllo c) const {
+  QWidget* w = widget(c);
+  if (auto* p = dynamic_cast<PannelloTesto*>(w)) return p->testo().toStdString();
+  if (auto* n = dynamic_cast<CasellaNome*>(w)) return n->text().toStdString();
+  return {};
+}
+
+void QtToolkit::imposta_testo(Controllo c, const std::string& t) {
+  QWidget* w = widget(c);
+  if (auto* p = dynamic_cast<PannelloTesto*>(w)) p->imposta(qs(t));
+  if (auto* n = dynamic_cast<CasellaNome*>(w)) n->imposta(qs(t));
+}
+
+void QtToolkit::aggiungi_controllo(Controllo c) {
+  if (e_voce_menu(c.nome) || esiste(c)) return;
+  const ControlloQt* primo = nullptr;
+  for (const ControlloQt& k : controlli_)
+    if (k.id.nome == c.nome) {
+      primo = &k;
+      break;
+    }
+  if (primo == nullptr) return;
+
+  ControlloQt copia = *primo;
+  copia.id = c;
+  if (const auto* casella = dynamic_cast<const CasellaNome*>(primo->widget))
+    copia.widget = new CasellaNome(*this, c.indice, casella->limite(), superficie_);
+  else if (dynamic_cast<const FormaRettangolo*>(primo->widget) != nullptr)
+    copia.widget = new FormaRettangolo(superficie_);
+  else
+    return;  // only name boxes and shapes come in arrays
+  copia.widget->setVisible(false);
+  applica_geometria(copia);
+  applica_font(copia);
+  indice_controlli_[c] = controlli_.size();
+  controlli_.push_back(copia);
+  aggiunti_.push_back(c);
+}
+
+std::vector<Controllo> QtToolkit::elenco_controlli() const {
+  std::vector<Controllo> v;
+  v.reserve(controlli_progetto_ + voci_progetto_ + aggiunti_.size());
+  for (std::size_t i = 0; i < controlli_progetto_; ++i) v.push_back(controlli_[i].id);
+  for (std::size_t i = 0; i < voci_progetto_; ++i) v.push_back(voci_[i].id);
+  v.insert(v.end(), aggiunti_.begin(), aggiunti_.end());
+  return v;
+}
+
+// Geometry is kept in twips and read in drawing units through the scale set
+// last; a resize reads and writes through the same scale, so it cancels out.
+std::optional<float> QtToolkit::proprieta(Controllo c, Proprieta p) const {
+  const ControlloQt* k = trova(c);
+  if (k == nullptr) return std::nullopt;
+  switch (p) {
+    case Proprieta::left:
+      return static_cast<float>(k->left * unita_per_twip_x());
+    case Proprieta::top:
+      return static_cast<float>(k->top * unita_per_twip_y());
+    case Proprieta::width:
+      if (!k->width) return std::nullopt;
+      return static_cast<float>(*k->width * unita_per_twip_x());
+    case Proprieta::height:
+      if (!k->height) return std::nullopt;
+      return static_cast<float>(*k->height * unita_per_twip_y());
+  }
+  return std::nullopt;
+}
+
+void QtToolkit::imposta_proprieta(Controllo c, Proprieta p, float valore) {
+  ControlloQt* k = trova(c);
+  if (k == nullptr || !valido(valore)) return;
+  switch (p) {
+    case Proprieta::left:
+      k->left = static_cast<float>(valore / unita_per_twip_x());
+      break;
+    case Proprieta::top:
+      k->top = static_cast<float>(valore / unita_per_twip_y());
+      break;
+    case Proprieta::width:
+      if (k->width) k->width = static_cast<float>(std::max(0.0, valore / unita_per_twip_x()));
+      break;
+    case Proprieta::height:
+      if (k->height) k->height = static_cast<float>(std::max(0.0, valore / unita_per_twip_y()));
+      break;
+  }
+  applica_geometria(*k);
+}
+
+}  // namespace gavorello

@@ -1,0 +1,205 @@
+// The window services of the game on Qt 6 Widgets: one main window with the
+// menu bar, a client area that shows a persistent picture of the table, and the
+// few controls the game moves around (title picture, panes, name boxes, shapes).
+#pragma once
+
+#include <QImage>
+#include <QObject>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <QTimer>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "window/toolkit.h"
+
+class QAction;
+class QMainWindow;
+class QMenu;
+class QMessageBox;
+class QWidget;
+
+namespace gavorello {
+
+class ImmaginiCarte;
+class FinestraGioco;
+class SuperficieTavolo;
+class FiltroModale;
+
+class QtToolkit final : public Toolkit {
+ public:
+  QtToolkit();
+  ~QtToolkit() override;
+  QtToolkit(const QtToolkit&) = delete;
+  QtToolkit& operator=(const QtToolkit&) = delete;
+
+  // Shows the window maximized and services events until it is on screen.
+  void mostra_finestra();
+
+  void accoda_evento(std::function<void(GestoreEventi&)> evento) override;
+
+  void imposta_scala(float larghezza, float altezza) override;
+  float larghezza_scala() const override;
+  float altezza_scala() const override;
+
+  void imposta_colore_sfondo(Colore c) override;
+  Colore colore_sfondo() const override { return sfondo_; }
+  void cancella() override;
+
+  void dipingi(Archivio archivio, int indice, float x, float y, float w, float h) override;
+  void riquadro_pieno(float x1, float y1, float x2, float y2, Colore c) override;
+  void cornice(float x1, float y1, float x2, float y2, Colore c) override;
+  void linea(float x1, float y1, float x2, float y2, Colore c) override;
+
+  void imposta_posizione(float x, float y) override;
+  float posizione_x() const override { return pos_x_; }
+  float posizione_y() const override { return pos_y_; }
+  void imposta_font(const std::string& nome) override;
+  std::string font() const override { return font_; }
+  void imposta_dimensione_font(float punti) override;
+  float dimensione_font() const override { return punti_; }
+  void imposta_colore_testo(Colore c) override { colore_testo_ = c; }
+  void stampa(const std::string& testo, bool a_capo) override;
+
+  Puntatore puntatore() const override { return puntatore_; }
+  void imposta_puntatore(Puntatore p) override;
+
+  void imposta_timer(int intervallo_ms, bool attivo) override;
+  int intervallo_timer() const override { return intervallo_; }
+  bool timer_attivo() const override { return timer_acceso_; }
+
+  void beep() override;
+
+  bool spunta(Controllo voce) const override;
+  void imposta_spunta(Controllo voce, bool spuntata) override;
+  bool abilitata(Controllo voce) const override;
+  void imposta_abilitata(Controllo voce, bool abilitata) override;
+  std::string didascalia(Controllo voce) const override;
+  void imposta_didascalia(Controllo voce, const std::string& testo) override;
+  void aggiungi_voce(Controllo voce) override;
+  bool esiste(Controllo c) const override;
+
+  bool visibile(Controllo c) const override;
+  void mostra(Controllo c, bool visibile) override;
+  void sposta(Controllo c, float left, float top) override;
+  void in_primo_piano(Controllo c) override;
+  std::string testo(Controllo c) const override;
+  void imposta_testo(Controllo c, const std::string& testo) override;
+  void aggiungi_controllo(Controllo c) override;
+
+  std::vector<Controllo> elenco_controlli() const override;
+  std::optional<float> proprieta(Controllo c, Proprieta p) const override;
+  void imposta_proprieta(Controllo c, Proprieta p, float valore) override;
+
+  float larghezza_esterna() const override;
+  float altezza_esterna() const override;
+  bool minimizzata() const override;
+
+  // For tests and tools: the window, its client size, the table picture and
+  // where logical points and boxes land in it.
+  QMainWindow& finestra();
+  QSize dimensione_client() const;
+  void ridimensiona_client(QSize client);
+  QImage immagine_tavolo() const;
+  QPoint punto_pixel(float x, float y) const;
+  QRect rettangolo_pixel(float x1, float y1, float x2, float y2) const;
+  QAction* azione_menu(Controllo voce) const;
+  QWidget* widget(Controllo c) const;
+  QMessageBox* messaggio_aperto() const;
+
+ protected:
+  void servi_eventi_impl() override;
+  Risposta messaggio_impl(const std::string& testo, Pulsanti pulsanti) override;
+
+ private:
+  friend class FinestraGioco;
+  friend class SuperficieTavolo;
+  friend class QuadroTitolo;
+  friend class PannelloTesto;
+  friend class CasellaNome;
+
+  struct ControlloQt {
+    Controllo id;
+    float left = 0;  // twips
+    float top = 0;
+    std::optional<float> width;
+    std::optional<float> height;
+    QWidget* widget = nullptr;
+    float punti_font = 0;  // widgets with text
+  };
+  struct VoceQt {
+    Controllo id;
+    QAction* azione = nullptr;
+    QMenu* sottomenu = nullptr;  // items that open a submenu
+    QMenu* contenitore = nullptr;  // the submenu it sits in; none on the bar
+    bool spunta = false;
+  };
+
+  // Every event reaches the game here: exceptions stop at this point, and a
+  // request to quit closes any open message box so the game can unwind.
+  void recapita(const std::function<void(GestoreEventi&)>& evento);
+  void finestra_ridimensionata();
+  void client_ridimensionato();
+  void richiesta_chiusura(bool& accetta);
+
+  void crea_menu();
+  void voce_scelta(Controllo id);
+  void mostra_spunta(const VoceQt& v);
+  void crea_controlli();
+  void applica_geometria(const ControlloQt& c);
+  void applica_font(const ControlloQt& c);
+  ControlloQt* trova(Controllo c);
+  const ControlloQt* trova(Controllo c) const;
+  VoceQt* trova_voce(Controllo c);
+  const VoceQt* trova_voce(Controllo c) const;
+
+  // Drawing units to pixels of the table picture.
+  double scala_x() const;
+  double scala_y() const;
+  QRect rettangolo(double x1, double y1, double x2, double y2) const;
+  double unita_per_twip_x() const { return ux_ / 15.0; }
+  double unita_per_twip_y() const { return uy_ / 15.0; }
+  double rapporto_testo() const;
+  QImage& tavolo();
+  void aggiorna(const QRect& pixel);
+  void chiudi_messaggi();
+
+  std::unique_ptr<ImmaginiCarte> immagini_;
+  std::unique_ptr<FinestraGioco> finestra_;
+  SuperficieTavolo* superficie_ = nullptr;
+  std::unique_ptr<FiltroModale> filtro_modale_;
+  QObject ricevente_;  // target of the calls queued from other threads
+  QTimer timer_;
+
+  // Drawing units per client pixel, fixed by the last imposta_scala (twips at creation).
+  double ux_ = 15.0;
+  double uy_ = 15.0;
+  Colore sfondo_{192, 192, 192};
+  float pos_x_ = 0;
+  float pos_y_ = 0;
+  std::string font_;
+  float punti_ = 0;
+  Colore colore_testo_{0, 0, 0};
+  Puntatore puntatore_ = Puntatore::predefinito;
+  int intervallo_ = 1000;
+  bool timer_acceso_ = false;
+
+  std::vector<ControlloQt> controlli_;  // design order, then those added
+  std::size_t controlli_progetto_ = 0;
+  std::vector<VoceQt> voci_;  // menu order, then those added
+  std::size_t voci_progetto_ = 0;
+  std::map<Controllo, std::size_t> indice_controlli_;
+  std::map<Controllo, std::size_t> indice_voci_;
+  std::vector<Controllo> aggiunti_;  // controls and items added while running
+
+  std::vector<QMessageBox*> messaggi_;  // open message boxes, innermost last
+  bool preparate_ = false;  // pictures prepared for the current scale
+  bool smontaggio_ = false;  // the toolkit is being destroyed: no more events
+};
+
+}  // namespace gavorello

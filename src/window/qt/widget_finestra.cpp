@@ -1,0 +1,284 @@
+#include "window/qt/widget_finestra.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTextBlockFormat>
+#include <QTextCursor>
+#include <QWindow>
+#include <cmath>
+
+#include "window/qt/immagini_carte.h"
+#include "window/qt/qt_toolkit.h"
+
+namespace gavorello {
+
+std::int16_t codice_tasto(Qt::MouseButton b) {
+  switch (b) {
+    case Qt::LeftButton:
+      return TASTO_SINISTRO;
+    case Qt::RightButton:
+      return TASTO_DESTRO;
+    case Qt::MiddleButton:
+      return TASTO_CENTRALE;
+    default:
+      return 0;
+  }
+}
+
+std::int16_t codice_tasti(Qt::MouseButtons b) {
+  std::int16_t c = 0;
+  if (b & Qt::LeftButton) c |= TASTO_SINISTRO;
+  if (b & Qt::RightButton) c |= TASTO_DESTRO;
+  if (b & Qt::MiddleButton) c |= TASTO_CENTRALE;
+  return c;
+}
+
+std::int16_t codice_maiuscole(Qt::KeyboardModifiers m) {
+  std::int16_t c = 0;
+  if (m & Qt::ShiftModifier) c |= 1;
+  if (m & Qt::ControlModifier) c |= 2;
+  if (m & Qt::AltModifier) c |= 4;
+  return c;
+}
+
+// ---- main window ----
+
+FinestraGioco::FinestraGioco(QtToolkit& tk) : tk_(tk) {}
+
+void FinestraGioco::resizeEvent(QResizeEvent* e) {
+  QMainWindow::resizeEvent(e);
+  tk_.finestra_ridimensionata();
+}
+
+void FinestraGioco::changeEvent(QEvent* e) {
+  QMainWindow::changeEvent(e);
+  // Minimizing and restoring do not always come with a resize.
+  if (e->type() == QEvent::WindowStateChange) tk_.finestra_ridimensionata();
+}
+
+void FinestraGioco::closeEvent(QCloseEvent* e) {
+  bool accetta = false;
+  tk_.richiesta_chiusura(accetta);
+  e->setAccepted(accetta);
+}
+
+// ---- client area ----
+
+SuperficieTavolo::SuperficieTavolo(QtToolkit& tk, QWidget* genitore) : QWidget(genitore), tk_(tk) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setMouseTracking(true);
+  setFocusPolicy(Qt::NoFocus);
+}
+
+double SuperficieTavolo::rapporto_pixel() const {
+  const double r = devicePixelRatioF();
+  return r > 0 ? r : 1.0;
+}
+
+void SuperficieTavolo::adatta_immagine() {
+  const double r = rapporto_pixel();
+  const QSize voluta(std::max(1, static_cast<int>(std::lround(width() * r))),
+                     std::max(1, static_cast<int>(std::lround(height() * r))));
+  if (img_.size() == voluta) return;
+  QImage nuova(voluta, QImage::Format_RGB32);
+  const Colore s = tk_.colore_sfondo();
+  nuova.fill(QColor(s.r, s.g, s.b));
+  if (!img_.isNull()) {
+    QPainter p(&nuova);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(QRectF(nuova.rect()), img_, QRectF(img_.rect()));
+  }
+  img_ = std::move(nuova);
+}
+
+void SuperficieTavolo::paintEvent(QPaintEvent* e) {
+  if (img_.size() != QSize(std::lround(width() * rapporto_pixel()), std::lround(height() * rapporto_pixel())))
+    adatta_immagine();
+  QPainter p(this);
+  const double r = rapporto_pixel();
+  const QRectF dest(e->rect());
+  const QRectF sorgente(dest.x() * r, dest.y() * r, dest.width() * r, dest.height() * r);
+  p.drawImage(dest, img_, sorgente);
+}
+
+void SuperficieTavolo::resizeEvent(QResizeEvent* e) {
+  QWidget::resizeEvent(e);
+  adatta_immagine();
+  tk_.client_ridimensionato();
+}
+
+void SuperficieTavolo::pressione(QMouseEvent* e) {
+  const std::int16_t tasto = codice_tasto(e->button());
+  if (tasto == 0) return;
+  const std::int16_t maiuscole = codice_maiuscole(e->modifiers());
+  const float x = static_cast<float>(e->position().x() * tk_.ux_);
+  const float y = static_cast<float>(e->position().y() * tk_.uy_);
+  tk_.recapita([=](GestoreEventi& g) { g.Form_MouseDown(tasto, maiuscole, x, y); });
+}
+
+void SuperficieTavolo::mousePressEvent(QMouseEvent* e) { pressione(e); }
+
+// The second press of a quick double click is a press like any other: the
+// player clicking the deck card after card must not lose every other click.
+void SuperficieTavolo::mouseDoubleClickEvent(QMouseEvent* e) { pressione(e); }
+
+void SuperficieTavolo::mouseMoveEvent(QMouseEvent* e) {
+  const std::int16_t tasti = codice_tasti(e->buttons());
+  const std::int16_t maiuscole = codice_maiuscole(e->modifiers());
+  const float x = static_cast<float>(e->position().x() * tk_.ux_);
+  const float y = static_cast<float>(e->position().y() * tk_.uy_);
+  tk_.recapita([=](GestoreEventi& g) { g.Form_MouseMove(tasti, maiuscole, x, y); });
+}
+
+// ---- title picture ----
+
+QuadroTitolo::QuadroTitolo(QtToolkit& tk, QWidget* genitore)
+    : QWidget(genitore), tk_(tk), originale_(ImmaginiCarte::quadro()) {
+  setFocusPolicy(Qt::StrongFocus);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void QuadroTitolo::paintEvent(QPaintEvent*) {
+  const double r = devicePixelRatioF() > 0 ? devicePixelRatioF() : 1.0;
+  const QSize voluta(std::max(1, static_cast<int>(std::lround(width() * r))),
+                     std::max(1, static_cast<int>(std::lround(height() * r))));
+  if (scalata_.size() != voluta && !originale_.isNull())
+    scalata_ = QPixmap::fromImage(originale_.scaled(voluta, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+  QPainter p(this);
+  if (scalata_.isNull()) {
+    p.fillRect(rect(), Qt::black);
+    return;
+  }
+  p.drawPixmap(QRectF(rect()), scalata_, QRectF(scalata_.rect()));
+}
+
+void QuadroTitolo::mousePressEvent(QMouseEvent* e) {
+  e->accept();  // a press here belongs to the picture, not to the table
+  if (e->button() == Qt::LeftButton) premuto_ = true;
+}
+
+void QuadroTitolo::mouseDoubleClickEvent(QMouseEvent* e) { mousePressEvent(e); }
+
+void QuadroTitolo::mouseReleaseEvent(QMouseEvent* e) {
+  e->accept();
+  if (e->button() != Qt::LeftButton || !premuto_) return;
+  premuto_ = false;
+  if (rect().contains(e->position().toPoint())) tk_.recapita([](GestoreEventi& g) { g.quadro_Click(); });
+}
+
+void QuadroTitolo::keyPressEvent(QKeyEvent* e) {
+  const QString t = e->text();
+  if (t.isEmpty() || !t.at(0).unicode()) {
+    QWidget::keyPressEvent(e);
+    return;
+  }
+  e->accept();
+  const int codice = t.at(0).unicode();
+  tk_.recapita([codice](GestoreEventi& g) { g.quadro_KeyPress(codice); });
+}
+
+void QuadroTitolo::showEvent(QShowEvent* e) {
+  QWidget::showEvent(e);
+  setFocus(Qt::OtherFocusReason);
+}
+
+// ---- panes ----
+
+PannelloTesto::PannelloTesto(QtToolkit& tk, Nome nome, QWidget* genitore)
+    : QTextEdit(genitore), tk_(tk), nome_(nome) {
+  setAcceptRichText(false);
+  setReadOnly(true);
+  setLineWrapMode(QTextEdit::WidgetWidth);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+  if (nome == Nome::Text4) {
+    QPalette pal = palette();
+    pal.setColor(QPalette::Base, QColor(255, 255, 192));
+    pal.setColor(QPalette::Text, QColor(0, 0, 0));
+    setPalette(pal);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    viewport()->setCursor(Qt::ArrowCursor);
+    setFocusPolicy(Qt::ClickFocus);  // left out of the Tab order
+  } else {
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  }
+}
+
+void PannelloTesto::imposta(const QString& testo) {
+  QString t = testo;
+  t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  t.replace(QChar('\r'), QChar('\n'));
+  setPlainText(t);
+  if (nome_ == Nome::Text4) {
+    QTextCursor c(document());
+    c.select(QTextCursor::Document);
+    QTextBlockFormat f;
+    f.setAlignment(Qt::AlignHCenter);
+    c.mergeBlockFormat(f);
+  }
+}
+
+QString PannelloTesto::testo() const {
+  QString t = toPlainText();
+  t.replace(QChar('\n'), QStringLiteral("\r\n"));
+  return t;
+}
+
+// Presses are handled here so they never fall through to the table; the
+// scroll bar is a widget of its own and never gets here.
+void PannelloTesto::mousePressEvent(QMouseEvent* e) {
+  QTextEdit::mousePressEvent(e);
+  e->accept();
+  if (e->button() == Qt::LeftButton) premuto_ = true;
+}
+
+void PannelloTesto::mouseDoubleClickEvent(QMouseEvent* e) {
+  QTextEdit::mouseDoubleClickEvent(e);
+  e->accept();
+}
+
+void PannelloTesto::mouseReleaseEvent(QMouseEvent* e) {
+  QTextEdit::mouseReleaseEvent(e);
+  e->accept();
+  if (e->button() != Qt::LeftButton || !premuto_) return;
+  premuto_ = false;
+  const Nome n = nome_;
+  tk_.recapita([n](GestoreEventi& g) { g.pannello_Click(n); });
+}
+
+// ---- name boxes ----
+
+CasellaNome::CasellaNome(QtToolkit& tk, int indice, int limite, QWidget* genitore)
+    : QLineEdit(genitore), indice_(indice), limite_(limite), validatore_(new LimiteDigitazione(limite, this)) {
+  setValidator(validatore_);
+  connect(this, &QLineEdit::textChanged, this, [this, &tk](const QString& t) {
+    validatore_->nota_lunghezza(t.size());
+    const int i = indice_;
+    tk.recapita([i](GestoreEventi& g) { g.TxtPlayer_Change(i); });
+  });
+}
+
+void CasellaNome::imposta(const QString& testo) {
+  // Whatever the game puts in counts as accepted, so later typing is checked against it.
+  validatore_->nota_lunghezza(std::max(testo.size(), text().size()));
+  setText(testo);
+  validatore_->nota_lunghezza(text().size());
+}
+
+// ---- shapes ----
+
+FormaRettangolo::FormaRettangolo(QWidget* genitore) : QWidget(genitore) {
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void FormaRettangolo::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setPen(QPen(Qt::black, 1));
+  p.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+}  // namespace gavorello

@@ -1,0 +1,142 @@
+// The widgets behind QtToolkit. Each one only turns Qt's events into calls on
+// the toolkit, which hands them to the game.
+#pragma once
+
+#include <QImage>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPixmap>
+#include <QTextEdit>
+#include <QValidator>
+#include <QWidget>
+
+#include "window/toolkit.h"
+
+namespace gavorello {
+
+class QtToolkit;
+
+// VB-style button and shift codes of a Qt mouse event.
+std::int16_t codice_tasto(Qt::MouseButton b);
+std::int16_t codice_tasti(Qt::MouseButtons b);
+std::int16_t codice_maiuscole(Qt::KeyboardModifiers m);
+
+class FinestraGioco final : public QMainWindow {
+ public:
+  explicit FinestraGioco(QtToolkit& tk);
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override;
+  void changeEvent(QEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
+
+ private:
+  QtToolkit& tk_;
+};
+
+// The client area: shows the table picture, which only the game paints.
+class SuperficieTavolo final : public QWidget {
+ public:
+  SuperficieTavolo(QtToolkit& tk, QWidget* genitore);
+
+  QImage& immagine() { return img_; }
+  const QImage& immagine() const { return img_; }
+  // The picture's pixels per widget pixel.
+  double rapporto_pixel() const;
+  // Keeps the picture at the widget's pixel size, scaling what it shows.
+  void adatta_immagine();
+
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseDoubleClickEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+
+ private:
+  void pressione(QMouseEvent* e);
+
+  QtToolkit& tk_;
+  QImage img_;
+};
+
+// The title picture: a click or a typed character on it.
+class QuadroTitolo final : public QWidget {
+ public:
+  QuadroTitolo(QtToolkit& tk, QWidget* genitore);
+
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  void mouseDoubleClickEvent(QMouseEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  void showEvent(QShowEvent* e) override;
+
+ private:
+  QtToolkit& tk_;
+  QImage originale_;
+  QPixmap scalata_;
+  bool premuto_ = false;
+};
+
+// A rules, help or About pane: a click in its text (not on its scroll bar).
+class PannelloTesto final : public QTextEdit {
+ public:
+  PannelloTesto(QtToolkit& tk, Nome nome, QWidget* genitore);
+
+  // Pane text with its own line breaks (CR LF or LF).
+  void imposta(const QString& testo);
+  QString testo() const;
+
+ protected:
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  void mouseDoubleClickEvent(QMouseEvent* e) override;
+
+ private:
+  QtToolkit& tk_;
+  Nome nome_;
+  bool premuto_ = false;
+};
+
+// Refuses typing that would make a text longer than the limit, but lets the
+// text shrink again when the game has put a longer one in the box.
+class LimiteDigitazione final : public QValidator {
+ public:
+  LimiteDigitazione(int limite, QObject* genitore) : QValidator(genitore), limite_(limite) {}
+  void nota_lunghezza(qsizetype n) { lunghezza_ = n; }
+  State validate(QString& input, int&) const override {
+    return input.size() > limite_ && input.size() > lunghezza_ ? Invalid : Acceptable;
+  }
+
+ private:
+  int limite_;
+  qsizetype lunghezza_ = 0;
+};
+
+// A name box of the names panel: typing is limited to a few characters; the
+// game may still put a longer text in it, as it is.
+class CasellaNome final : public QLineEdit {
+ public:
+  CasellaNome(QtToolkit& tk, int indice, int limite, QWidget* genitore);
+  int indice() const { return indice_; }
+  int limite() const { return limite_; }
+  void imposta(const QString& testo);
+
+ private:
+  int indice_;
+  int limite_;
+  LimiteDigitazione* validatore_;
+};
+
+// A plain outlined rectangle that takes no input: presses fall through to the table.
+class FormaRettangolo final : public QWidget {
+ public:
+  explicit FormaRettangolo(QWidget* genitore);
+
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+};
+
+}  // namespace gavorello
