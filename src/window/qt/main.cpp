@@ -1,2 +1,50 @@
-// Placeholder entry point while the window adapter is being built.
-int main() { return 0; }
+// The program: the window, the game's context, then the game itself, which
+// returns here only when the player quits.
+#include <QApplication>
+#include <QFile>
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+
+#include "engine/casuale.h"
+#include "engine/gioco.h"
+#include "engine/stato.h"
+#include "sound/dispositivo_muto.h"
+#include "window/avvio.h"
+#include "window/form1.h"
+#include "window/progetto_finestra.h"
+#include "window/qt/qt_toolkit.h"
+
+int main(int argc, char** argv) {
+  using namespace gavorello;
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(
+      QString::fromUtf8(NOME_APPLICAZIONE.data(), static_cast<qsizetype>(NOME_APPLICAZIONE.size())));
+  const std::filesystem::path cartella(QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString());
+
+  try {
+    StatoTavolo stato;
+    CasualeStandard casuale;
+    DispositivoMuto onda;
+    DispositivoMuto sequencer;
+    QtToolkit tk;
+    Gioco g(stato, tk, casuale, onda, sequencer, cartella);
+    g.passi = passi_del_gioco(g);
+    Form1 form(g);
+    tk.collega(&form);
+
+    Form_Load(g);
+    tk.mostra_finestra();
+    try {
+      Form_Activate(g);
+    } catch (const Uscita&) {
+      // The player quit: the game loop has unwound.
+    }
+    Form_Unload(g);
+    tk.collega(nullptr);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "gavorello: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}
