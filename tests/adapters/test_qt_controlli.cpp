@@ -246,6 +246,24 @@ TEST_F(QtControlli, LaBarraDiScorrimentoDiUnRiquadroNonEUnClic) {
   EXPECT_TRUE(registro.eventi.empty());
 }
 
+TEST_F(QtControlli, IlPuntatoreCambiaSulTavoloEIMovimentiArrivano) {
+  QWidget* tavolo = tk.finestra().centralWidget();
+  const std::pair<Puntatore, Qt::CursorShape> casi[] = {{Puntatore::freccia_su, Qt::UpArrowCursor},
+                                                         {Puntatore::clessidra, Qt::WaitCursor},
+                                                         {Puntatore::predefinito, Qt::ArrowCursor}};
+  for (const auto& [p, forma] : casi) {
+    tk.imposta_puntatore(p);
+    EXPECT_EQ(tk.puntatore(), p);
+    EXPECT_EQ(tavolo->cursor().shape(), forma);
+  }
+  tk.mostra({Nome::quadro}, false);
+  const QPointF punto = tavolo->mapTo(&tk.finestra(), QPointF(512, 389.5));
+  QMouseEvent mossa(QEvent::MouseMove, punto, punto, tavolo->mapToGlobal(QPointF(512, 389.5)), Qt::NoButton,
+                    Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(tk.finestra().windowHandle(), &mossa);
+  EXPECT_EQ(registro.conta("MouseMove"), 1);
+}
+
 TEST_F(QtControlli, UnTastoSulQuadroArrivaSoloSeScriveUnCarattere) {
   QWidget* quadro = tk.widget({Nome::quadro});
   QKeyEvent maiuscolo(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier);

@@ -185,5 +185,30 @@ TEST_F(QtEventi, RidimensionareEMinimizzareAvvisanoIlGioco) {
   EXPECT_FALSE(tk.minimizzata());
 }
 
+// The game sets its scale again inside the resize handler: by then the client
+// area must already have its new size, from the very first showing on.
+TEST(QtRidimensionamento, IlGestoreVedeGiaLaNuovaMisuraDelClient) {
+  QtToolkit tk;
+  prova::Registro registro{tk};
+  std::vector<QSize> visti;
+  registro.su_resize = [&] {
+    tk.imposta_scala(LARGHEZZA_LOGICA, ALTEZZA_LOGICA);
+    visti.push_back(tk.dimensione_client());
+  };
+  tk.collega(&registro);
+  tk.finestra().resize(1300, 900);
+  tk.finestra().show();
+  sbriga_eventi();
+  ASSERT_FALSE(visti.empty());
+  EXPECT_EQ(visti.back(), tk.dimensione_client());
+  EXPECT_EQ(tk.dimensione_client().width(), 1300);
+
+  tk.ridimensiona_client({700, 400});
+  EXPECT_EQ(visti.back(), QSize(700, 400));
+  tk.riquadro_pieno(0, 0, 800, 600, BIANCO);
+  EXPECT_EQ(tk.rettangolo_pixel(0, 0, 800, 600), QRect(0, 0, 700, 400));
+  tk.collega(nullptr);
+}
+
 }  // namespace
 }  // namespace gavorello

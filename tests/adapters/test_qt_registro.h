@@ -15,7 +15,10 @@ namespace gavorello::prova {
 struct Registro final : GestoreEventi {
   explicit Registro(Toolkit& toolkit) : tk(toolkit) {}
 
-  void Form_Resize() override { eventi.push_back("Resize"); }
+  void Form_Resize() override {
+    eventi.push_back("Resize");
+    if (su_resize) su_resize();
+  }
   void Form_MouseDown(std::int16_t b, std::int16_t, float x, float y) override {
     eventi.push_back("MouseDown");
     tasto = b;
@@ -68,6 +71,7 @@ struct Registro final : GestoreEventi {
   std::int16_t fine_canzone = 0;
   std::function<void(Controllo)> su_menu;
   std::function<void()> su_timer;
+  std::function<void()> su_resize;
 };
 
 // Handles what is already pending without waiting for more.

@@ -4,6 +4,7 @@
 // events until the player quits. Delete this file when window/avvio.cpp,
 // window/form1.cpp and the context's definitions are merged.
 #include <string>
+#include <utility>
 
 #include "engine/gioco.h"
 #include "window/avvio.h"
@@ -25,7 +26,13 @@ void Form1::Form_QueryUnload() { g_.tk.richiedi_uscita(); }
 void Form1::menu_Click(Controllo voce) {
   if (voce.nome == Nome::esci && g_.tk.messaggio("Uscire da Gavorello?", Pulsanti::si_no) == Risposta::si)
     g_.tk.richiedi_uscita();
-  if (voce.nome == Nome::istruzioni) g_.tk.mostra({Nome::TxtItaliano}, !g_.tk.visibile({Nome::TxtItaliano}));
+  for (const auto& [voce_pannello, pannello] : {std::pair{Nome::istruzioni, Nome::TxtItaliano},
+                                               std::pair{Nome::menu_help, Nome::TxtHelp},
+                                               std::pair{Nome::menu_about, Nome::Text4}})
+    if (voce.nome == voce_pannello) {
+      g_.tk.mostra({pannello}, !g_.tk.visibile({pannello}));
+      g_.tk.in_primo_piano({pannello});
+    }
 }
 void Form1::quadro_Click() { g_.st.cliccato = VERO; }
 void Form1::quadro_KeyPress(int) { g_.st.cliccato = VERO; }
@@ -44,6 +51,8 @@ void Form_Activate(Gioco& g) {
   Toolkit& tk = g.tk;
   tk.imposta_colore_sfondo(ARGENTO);
   tk.imposta_testo({Nome::TxtItaliano}, "Regole del gioco.\r\nSi gioca con due mazzi di carte francesi.");
+  tk.imposta_testo({Nome::TxtHelp}, "-Tasto sinistro del Mouse:\r\n    PESCA dal Pozzo o dal Tallone");
+  tk.imposta_testo({Nome::Text4}, "Gavorello\r\nUn gioco di carte\r\nper Linux");
   const float w = tk.proprieta({Nome::quadro}, Proprieta::width).value_or(400);
   const float h = tk.proprieta({Nome::quadro}, Proprieta::height).value_or(300);
   tk.sposta({Nome::quadro}, 400 - w / 2, 300 - h / 2);

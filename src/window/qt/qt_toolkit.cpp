@@ -295,7 +295,10 @@ double QtToolkit::rapporto_testo() const {
   return std::min(c.width() / CLIENT_PROGETTO_L, c.height() / CLIENT_PROGETTO_A);
 }
 
-QImage& QtToolkit::tavolo() { return superficie_->immagine(); }
+QImage& QtToolkit::tavolo() {
+  superficie_->adatta_immagine();  // the screen's pixel ratio may have changed
+  return superficie_->immagine();
+}
 
 QImage QtToolkit::immagine_tavolo() const { return superficie_->immagine(); }
 
