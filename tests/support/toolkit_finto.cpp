@@ -54,7 +54,7 @@ void ToolkitFinto::muovi(float x, float y, Quando q) {
 
 void ToolkitFinto::scegli(Controllo voce, Quando q) {
   aggiungi(std::move(q), [this, voce](GestoreEventi& h) {
-    if (esiste(voce) && abilitata(voce)) h.menu_Click(voce);
+    if (esiste(voce) && abilitata(voce) && visibile(voce)) h.menu_Click(voce);
   });
 }
 
@@ -305,11 +305,13 @@ ToolkitFinto::Elemento* ToolkitFinto::elemento(Controllo c) {
 }
 
 bool ToolkitFinto::visibile(Controllo c) const {
+  if (const auto it = voci_.find(c); it != voci_.end()) return it->second.visibile;
   const Elemento* e = elemento(c);
   return e != nullptr && e->visibile;
 }
 
 void ToolkitFinto::mostra(Controllo c, bool visibile) {
+  if (auto it = voci_.find(c); it != voci_.end()) it->second.visibile = visibile;
   if (Elemento* e = elemento(c)) e->visibile = visibile;
 }
 

@@ -157,6 +157,7 @@ class ToolkitFinto final : public Toolkit {
     std::string didascalia;
     bool spuntata = false;
     bool abilitata = true;
+    bool visibile = true;
   };
   struct Elemento {
     std::optional<float> left, top, width, height;  // twips
