@@ -1,12 +1,14 @@
 // The SDL2_mixer sound devices, on the dummy audio driver: sounds load and
 // play, songs play to their end and report it through the window's event
-// queue, stopped songs never report a successful end, missing files are silent.
+// queue (so sequential play goes on), stopped songs never report a successful
+// end, missing files are silent; and the sounds and songs the build makes.
 #include <gtest/gtest.h>
 
 #include <SDL_mixer.h>
 
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -18,9 +20,12 @@
 #include "audio/brano.h"
 #include "audio/midi.h"
 #include "audio/onda.h"
+#include "sound/musica.h"
 #include "sound/sdl/dispositivi_sdl.h"
 #include "support/banco.h"
+#include "support/dispositivo_finto.h"
 #include "support/toolkit_finto.h"
+#include "window/avvio.h"
 
 namespace gavorello {
 namespace {
@@ -45,6 +50,16 @@ class SoloFineCanzone final : public GestoreEventi {
   void MMC1_Done(std::int16_t NotifyCode) override { codici.push_back(NotifyCode); }
 };
 
+// A song of two short notes, a few tenths of a second long.
+void scrivi_canzone_breve(const fs::path& file) {
+  std::istringstream testo(
+      "tempo 240\nmisura 2/4\nmelodia 0 100 64\naccordi 0 60 64\nbasso 32 80 64\n"
+      "sezione A\nm C5/8 E5/8 R/4 |\na C |\nforma A\n");
+  const audio::Brano b = audio::leggi_brano(testo, "breve");
+  fs::create_directories(file.parent_path());
+  EXPECT_TRUE(audio::scrivi_file(file, audio::codifica_smf(b.tracce, audio::DIVISIONE)));
+}
+
 // A sequencer wired as the game wires it: its reports become window events.
 struct Sequenza : ::testing::Test {
   void SetUp() override {
@@ -64,14 +79,9 @@ struct Sequenza : ::testing::Test {
     }
   }
 
-  // A song of two short notes, a few tenths of a second long.
   fs::path canzone_breve() {
-    std::istringstream testo(
-        "tempo 240\nmisura 2/4\nmelodia 0 100 64\naccordi 0 60 64\nbasso 32 80 64\n"
-        "sezione A\nm C5/8 E5/8 R/4 |\na C |\nforma A\n");
-    const audio::Brano b = audio::leggi_brano(testo, "breve");
     const fs::path file = cartella.percorso() / "breve.mid";
-    EXPECT_TRUE(audio::scrivi_file(file, audio::codifica_smf(b.tracce, audio::DIVISIONE)));
+    scrivi_canzone_breve(file);
     return file;
   }
 
@@ -121,6 +131,31 @@ TEST_F(Sequenza, UnFileMancanteNonSuonaERiferisceUnGuasto) {
   EXPECT_EQ(gestore.codici, std::vector<std::int16_t>{MCI_FAILURE});
 }
 
+TEST(MusicaSdl, InModoSequenzialeLaFineDellaCanzoneVeraFaPartireLaSeguente) {
+  std::unique_ptr<DispositivoMci> reale = crea_sequencer_sdl();
+  DispositivoFinto sequencer(*reale);
+  DispositivoFinto onda;
+  Banco b(onda, sequencer);
+  sequencer.alla_fine([&b](std::int16_t codice) {
+    b.tk.accoda_evento([codice](GestoreEventi& h) { h.MMC1_Done(codice); });
+  });
+  scrivi_canzone_breve(b.cartella.percorso() / "music" / "Breve.mid");
+  b.tk.imposta_timer(10, true);
+  Form_Load(b.g);
+  all_Click(b.g, 0);
+  ASSERT_EQ(sequencer.aperti.size(), 1U);
+
+  const auto fine = std::chrono::steady_clock::now() + 15s;
+  while (sequencer.aperti.size() < 2 && std::chrono::steady_clock::now() < fine) {
+    std::this_thread::sleep_for(10ms);
+    b.tk.servi_eventi();
+  }
+  EXPECT_EQ(sequencer.aperti.size(), 2U);  // the only song, again
+  EXPECT_EQ(Mix_PlayingMusic(), 1);
+  Form_Unload(b.g);
+  EXPECT_EQ(Mix_PlayingMusic(), 0);
+}
+
 struct Onda : ::testing::Test {
   fs::path scrivi(const char* nome, const audio::Campioni& c) {
     const fs::path file = cartella.percorso() / nome;
@@ -168,6 +203,33 @@ TEST_F(Onda, UnFileMancanteLasciaTuttoInSilenzio) {
   onda->comando(ComandoMci::Play);
   EXPECT_EQ(Mix_Playing(-1), 0);
   onda->comando(ComandoMci::Close);
+}
+
+TEST(SenzaAudio, SenzaDispositivoAudioIlGiocoVaAvantiInSilenzio) {
+  // The devices open the output at their first need; here it cannot be had.
+  const std::string driver = std::getenv("SDL_AUDIODRIVER") != nullptr ? std::getenv("SDL_AUDIODRIVER") : "";
+  setenv("SDL_AUDIODRIVER", "nessuno", 1);
+  CartellaProvvisoria cartella;
+  const fs::path wav = cartella.percorso() / "carta.wav";
+  const fs::path mid = cartella.percorso() / "breve.mid";
+  ASSERT_TRUE(audio::scrivi_wav(wav, audio::fruscio_carta()));
+  scrivi_canzone_breve(mid);
+  {
+    std::unique_ptr<DispositivoMci> onda = crea_onda_sdl();
+    std::unique_ptr<DispositivoMci> sequencer = crea_sequencer_sdl();
+    std::vector<std::int16_t> codici;
+    sequencer->alla_fine([&codici](std::int16_t c) { codici.push_back(c); });
+    onda->imposta_file(wav.string());
+    sequencer->imposta_file(mid.string());
+    for (DispositivoMci* d : {onda.get(), sequencer.get()}) {
+      d->comando(ComandoMci::Open);
+      d->comando(ComandoMci::Play);
+      d->imposta_da(0);
+      d->comando(ComandoMci::Close);
+    }
+    EXPECT_EQ(codici, std::vector<std::int16_t>{MCI_FAILURE});  // nothing was loaded, nothing ends well
+  }
+  setenv("SDL_AUDIODRIVER", driver.c_str(), 1);
 }
 
 // The files the build puts beside the game.
