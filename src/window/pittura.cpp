@@ -6,6 +6,7 @@
 
 #include "engine/carte.h"
 #include "engine/gioco.h"
+#include "window/righe.h"
 #include "window/toolkit.h"
 
 namespace gavorello {
@@ -100,8 +101,12 @@ void ridisegno_dorsi(Gioco& g, std::uint8_t trn) {
 }
 
 void Posiziona_Players(Gioco& g) {
-  const StatoTavolo& st = g.st;
+  StatoTavolo& st = g.st;
   Toolkit& tk = g.tk;
+  // Printed at the deal of every hand and before every turn: the rows emptied
+  // by a new hand's set-up are forgotten here, before any of them is painted again.
+  dimentica_righe_vuote(st);
+
   const Disposizione d(st);
   tk.imposta_dimensione_font(8.0F);
   // Letters of the side names are spaced by the size the window really shows.
