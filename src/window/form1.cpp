@@ -25,11 +25,20 @@ void Form1::Form_QueryUnload() { gavorello::Form_QueryUnload(g_); }
 
 void Form1::menu_Click(Controllo voce) {
   switch (voce.nome) {
+    case Nome::menu_replay:
+      menu_replay_Click(g_);
+      break;
     case Nome::menu_continue:
       menu_continue_Click(g_);
       break;
     case Nome::personalize_players:
       personalize_players_Click(g_);
+      break;
+    case Nome::istruzioni:
+      istruzioni_Click(g_);
+      break;
+    case Nome::velocità:
+      velocità_Click(g_, voce.indice);
       break;
     case Nome::menu_card_rustle:
       menu_card_rustle_Click(g_, voce.indice);
@@ -43,11 +52,17 @@ void Form1::menu_Click(Controllo voce) {
     case Nome::canzoni:
       canzoni_Click(g_, voce.indice);
       break;
+    case Nome::menu_about:
+      menu_about_Click(g_);
+      break;
+    case Nome::menu_help:
+      menu_help_Click(g_);
+      break;
     case Nome::esci:
       esci_Click(g_);
       break;
     default:
-      break;  // submenu titles, and commands not offered yet
+      break;  // submenu titles
   }
 }
 
@@ -55,7 +70,21 @@ void Form1::quadro_Click() { gavorello::quadro_Click(g_); }
 
 void Form1::quadro_KeyPress(int carattere) { gavorello::quadro_KeyPress(g_, carattere); }
 
-void Form1::pannello_Click(Nome) {}
+void Form1::pannello_Click(Nome pannello) {
+  switch (pannello) {
+    case Nome::TxtItaliano:
+      TxtItaliano_Click(g_);
+      break;
+    case Nome::TxtHelp:
+      TxtHelp_Click(g_);
+      break;
+    case Nome::Text4:
+      text4_Click(g_);
+      break;
+    default:
+      break;
+  }
+}
 
 void Form1::TxtPlayer_Change(int Index) { gavorello::TxtPlayer_Change(g_, Index); }
 
