@@ -41,9 +41,12 @@ void prima_immagine(QSize pixel, int faccia) {
 }
 
 // What a painting right after a resize costs: prepara(), then every upright
-// picture asked for at once, then the same again once the workers are done.
-void dopo_prepara(QSize pixel) {
+// picture asked for at once, then the lying ones once the workers are done.
+// `attesa` is the time between start-up and the first prepara (the title
+// picture is shown meanwhile).
+void dopo_prepara(QSize pixel, int attesa) {
   ImmaginiCarte immagini;
+  std::this_thread::sleep_for(std::chrono::milliseconds(attesa));
   QElapsedTimer t;
   t.start();
   immagini.prepara(pixel);
@@ -54,8 +57,8 @@ void dopo_prepara(QSize pixel) {
     immagini.immagine(Archivio::carta, f, pixel);
     peggiore = std::max(peggiore, ms(u));
   }
-  std::printf("  prepara + 52 faces at %dx%d at once: %.1f ms (slowest call %.1f ms)\n", pixel.width(),
-              pixel.height(), ms(t), peggiore);
+  std::printf("  %d ms after start-up, prepara + 52 faces at %dx%d at once: %.1f ms (slowest call %.1f ms)\n",
+              attesa, pixel.width(), pixel.height(), ms(t), peggiore);
   std::this_thread::sleep_for(std::chrono::milliseconds(1500));
   t.restart();
   for (int f = 1; f <= 52; ++f) immagini.immagine(Archivio::cartao, f, pixel.transposed());
@@ -117,8 +120,10 @@ int main(int argc, char** argv) {
   mazzo_intero(QSize(288, 459));
   prima_immagine(QSize(96, 153), 5);
   prima_immagine(QSize(288, 459), 12);
-  dopo_prepara(QSize(96, 153));
-  dopo_prepara(QSize(288, 459));
+  for (const int attesa : {0, 500}) {
+    dopo_prepara(QSize(96, 153), attesa);
+    dopo_prepara(QSize(288, 459), attesa);
+  }
   if (argc == 3 && QString::fromUtf8(argv[1]) == QStringLiteral("--png")) scrivi(QString::fromUtf8(argv[2]));
   return 0;
 }

@@ -187,7 +187,7 @@ struct ImmaginiCarte::Dati {
   std::unique_ptr<QSvgRenderer> prendi();
   void rendi(std::unique_ptr<QSvgRenderer> r);
 
-  void avvia_lavoratori();
+  void avvia_lavoratori();  // the mutex is held
   void lavora();
 };
 
@@ -383,10 +383,16 @@ ImmaginiCarte::ImmaginiCarte(std::filesystem::path cartella_mazzi) : d_(std::mak
     d_->file_mazzo = nome_file;
     d_->uso_dorso = classifica_dorso(*r);
     d_->riserva.push_back(std::move(r));
-    return;
+    break;
   }
-  std::fprintf(stderr, "gavorello: nessun mazzo SVG leggibile in %s: uso le carte disegnate\n",
-               cartella_mazzi.string().c_str());
+  if (d_->file_mazzo.isEmpty()) {
+    std::fprintf(stderr, "gavorello: nessun mazzo SVG leggibile in %s: uso le carte disegnate\n",
+                 cartella_mazzi.string().c_str());
+  }
+  // The workers read the deck now, while the title is shown, so that they are
+  // ready when the first hand is prepared.
+  std::lock_guard l(d_->mutex);
+  d_->avvia_lavoratori();
 }
 
 ImmaginiCarte::~ImmaginiCarte() {
@@ -436,7 +442,6 @@ void ImmaginiCarte::prepara(QSize upright_pixel) {
     for (int i = 0; i <= 1; ++i) accoda(dorsoo, i, h, w);
     for (int f = 1; f <= 52; ++f) accoda(cartao, f, h, w);
     d_->sfoltisci({w, h});
-    d_->avvia_lavoratori();
   }
   d_->lavoro.notify_all();
 }
