@@ -26,7 +26,7 @@ test: build
 
 bench: build
 	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy \
-		sh -c 'for b in bench/*; do [ -x "$$b" ] && "$$b"; done'
+		sh -c 'for b in bench/*; do [ -f "$$b" ] && [ -x "$$b" ] && "$$b"; done'
 
 clean:
 	@rm -rf $(BUILD)

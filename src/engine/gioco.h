@@ -44,7 +44,7 @@ struct Gioco {
   float larghezza_prec = 0;
   float altezza_prec = 0;
   float larghezza_nuova = 0;
-  std::int16_t altezza_nuova = 0;
+  std::int32_t altezza_nuova = 0;
 
   // Number of song items in the music menu (0 when the folder has none).
   int numero_canzoni = 0;

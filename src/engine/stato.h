@@ -34,6 +34,11 @@ struct StatoTavolo {
   // Meld rows.
   PerPosto<Riga> tavolo;
   PerPosto<std::uint8_t> ntavolo;
+  // Kept by the painting, not by the rules: the position of the last card the
+  // strip of seat 1 or 3 showed when it was last painted (0 = none). A strip is
+  // painted over its old picture, so one that got shorter must clear what its
+  // old last card leaves beyond the new end. Forgotten once the row is empty.
+  PerPosto<std::uint8_t> ultima_carta_dipinta;
 
   // Turn, dealer and handshake with the window.
   std::uint8_t turno = 0;

@@ -173,6 +173,8 @@ class Toolkit {
   virtual bool esiste(Controllo c) const = 0;
 
   // Text boxes, shapes, the title picture: visibility, place, stacking, text.
+  // Visibility applies to menu items too (all start shown): a hidden item
+  // takes no room in its menu and cannot be chosen.
   virtual bool visibile(Controllo c) const = 0;
   virtual void mostra(Controllo c, bool visibile) = 0;
   virtual void sposta(Controllo c, float left, float top) = 0;

@@ -1,63 +1,472 @@
-// Plain drawn pictures that let the window be built and tried before the real
-// card deck is wired in: white faces with their number, blue and red backs, a
-// green title picture. Replaced by the SVG deck at merge.
 #include "window/qt/immagini_carte.h"
 
 #include <QColor>
-#include <QFont>
 #include <QPainter>
+#include <QSvgRenderer>
+#include <QTransform>
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <compare>
+#include <condition_variable>
+#include <cstdint>
+#include <cstdio>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <set>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "window/qt/immagini_disegni.h"
 
 namespace gavorello {
 
-struct ImmaginiCarte::Dati {};
+namespace {
 
-ImmaginiCarte::ImmaginiCarte(std::filesystem::path) : d_(std::make_unique<Dati>()) {}
-ImmaginiCarte::~ImmaginiCarte() = default;
+// The decks we can read, best first: the folder inside the deck folder and the
+// file in it.
+struct MazzoNoto {
+  const char* cartella;
+  const char* file;
+};
+constexpr std::array<MazzoNoto, 2> MAZZI{{
+    {"svg-gm-paris", "paris.svgz"},
+    {"svg-tigullio-international", "tigullio-international.svgz"},
+}};
+
+const QString DISEGNATE = QStringLiteral("disegnate");
+
+// The cache keeps the pictures of a few card sizes. A size group holds every
+// picture of one upright size, lying pictures included; the least recently used
+// groups go first once either bound is passed. One full deck at a large size
+// (about 290 x 460) with its lying copies takes some 57 MB.
+constexpr std::size_t MAX_GRUPPI = 8;
+constexpr qsizetype MAX_BYTE = qsizetype{96} * 1024 * 1024;
+
+QString id_faccia(int faccia) {
+  static const std::array<const char*, 4> semi{"heart", "diamond", "club", "spade"};
+  static const std::array<const char*, 3> figure{"jack", "queen", "king"};
+  const int seme = (faccia - 1) / 13;
+  const int valore = (faccia - 1) % 13 + 1;
+  const QString v = valore <= 10 ? QString::number(valore) : QString::fromLatin1(figure.at(valore - 11));
+  return v + QLatin1Char('_') + QString::fromLatin1(semi.at(static_cast<std::size_t>(seme)));
+}
+
+const QString ID_DORSO = QStringLiteral("back");
+
+// How the deck's own back serves our two: for the colour it reads as, and with
+// its hue turned for the other. Not at all when it reads neither blue nor red:
+// then our drawn backs serve.
+enum class UsoDorso { disegnato, blu, rosso };
+
+std::unique_ptr<QSvgRenderer> apri(const QString& file) {
+  auto r = std::make_unique<QSvgRenderer>(file);
+  if (!r->isValid()) return nullptr;
+  for (int f = 1; f <= 52; ++f) {
+    if (!r->elementExists(id_faccia(f))) return nullptr;
+  }
+  return r;
+}
+
+// The fastest format for QPainter to draw into and for the window to copy from.
+QImage nuova(QSize pixel) { return {pixel, QImage::Format_ARGB32_Premultiplied}; }
+
+// The deck's back made to read clearly as blue or red even when small: coloured
+// parts a little brighter and stronger (a dark navy becomes a clear blue) and,
+// for the other colour, the hue turned by a third of the circle (blue to red,
+// or back). White, black and greys have no saturation and stay as they are.
+void ravviva(QImage& im, int giro_gradi) {
+  for (int y = 0; y < im.height(); ++y) {
+    auto* riga = reinterpret_cast<QRgb*>(im.scanLine(y));
+    for (int x = 0; x < im.width(); ++x) {
+      const QRgb c = qUnpremultiply(riga[x]);
+      if (qAlpha(c) == 0) continue;
+      float h = 0, s = 0, v = 0;
+      QColor(c).getHsvF(&h, &s, &v);
+      if (h < 0) continue;  // achromatic
+      const float s2 = std::min(1.0F, s * 1.3F);
+      const float v2 = v + (1.0F - v) * 0.55F * s;
+      const float h2 = std::fmod(h + static_cast<float>(giro_gradi) / 360.0F, 1.0F);
+      const QRgb nuovo = QColor::fromHsvF(h2, s2, v2).rgb();
+      riga[x] = qPremultiply(qRgba(qRed(nuovo), qGreen(nuovo), qBlue(nuovo), qAlpha(c)));
+    }
+  }
+}
+
+// Which colour the deck's back reads as: by the hue of its clearly coloured
+// pixels, when they are a fair share of the card.
+UsoDorso classifica_dorso(QSvgRenderer& r) {
+  if (!r.elementExists(ID_DORSO)) return UsoDorso::disegnato;
+  QImage im = nuova(QSize(40, 62));
+  im.fill(Qt::transparent);
+  {
+    QPainter p(&im);
+    r.render(&p, ID_DORSO, QRectF(0, 0, im.width(), im.height()));
+  }
+  int opachi = 0, blu = 0, rossi = 0;
+  for (int y = 0; y < im.height(); ++y) {
+    for (int x = 0; x < im.width(); ++x) {
+      const QRgb c = qUnpremultiply(im.pixel(x, y));
+      if (qAlpha(c) < 128) continue;
+      ++opachi;
+      const QColor colore(c);
+      if (colore.hsvSaturationF() < 0.3F || colore.valueF() < 0.15F) continue;
+      const int tinta = colore.hsvHue();
+      if (tinta >= 200 && tinta <= 260) ++blu;
+      if (tinta <= 20 || tinta >= 340) ++rossi;
+    }
+  }
+  if (5 * blu >= opachi && blu > 4 * rossi) return UsoDorso::blu;
+  if (5 * rossi >= opachi && rossi > 4 * blu) return UsoDorso::rosso;
+  return UsoDorso::disegnato;
+}
+
+struct Chiave {
+  int archivio;
+  int indice;
+  int larghezza;
+  int altezza;
+  friend auto operator<=>(const Chiave&, const Chiave&) = default;
+};
+
+bool distesa(int archivio) {
+  return archivio == static_cast<int>(Archivio::cartao) || archivio == static_cast<int>(Archivio::dorsoo);
+}
+
+// The group of a picture: its upright size.
+std::pair<int, int> gruppo_di(const Chiave& k) {
+  return distesa(k.archivio) ? std::pair{k.altezza, k.larghezza} : std::pair{k.larghezza, k.altezza};
+}
+
+}  // namespace
+
+struct ImmaginiCarte::Dati {
+  QString nome_mazzo = DISEGNATE;
+  QString file_mazzo;  // empty for the drawn faces
+  UsoDorso uso_dorso = UsoDorso::disegnato;
+
+  // SVG renderers are not shared between threads: each worker owns one, and
+  // callers of immagine() borrow one from this pool for one picture at a time.
+  std::mutex mutex_riserva;
+  std::vector<std::unique_ptr<QSvgRenderer>> riserva;
+
+  struct Gruppo {
+    std::map<std::pair<int, int>, QImage> immagini;  // (store, index) -> picture
+    qsizetype byte = 0;
+    std::uint64_t uso = 0;
+  };
+
+  // Guards everything below.
+  std::mutex mutex;
+  std::condition_variable pronta;  // a picture in progress is finished
+  std::condition_variable lavoro;  // the work queue has items, or we stop
+  std::map<std::pair<int, int>, Gruppo> gruppi;
+  qsizetype byte_totali = 0;
+  std::uint64_t orologio = 0;
+  std::set<Chiave> in_corso;
+  std::deque<Chiave> coda;
+  bool fine = false;
+  std::vector<std::thread> lavoratori;
+
+  // Finds or renders one picture. `proprio` is the caller's own renderer, if it
+  // has one; `da_chiamata` tells a request through immagine(), which marks its
+  // size as in use, from a worker's, which does not.
+  QImage ottieni(const Chiave& k, QSvgRenderer* proprio, bool da_chiamata);
+  QImage crea(const Chiave& k, QSvgRenderer* proprio, bool da_chiamata);
+  QImage faccia(int indice, QSize pixel, QSvgRenderer* r) const;
+  QImage dorso(int indice, QSize pixel, QSvgRenderer* r) const;
+
+  // Cache bookkeeping; the mutex is held.
+  const QImage* cerca(const Chiave& k, bool tocca);
+  void inserisci(const Chiave& k, const QImage& im, bool da_chiamata);
+  void sfoltisci(std::pair<int, int> da_tenere);
+  void concludi(const Chiave& k, const QImage& im, bool da_chiamata);  // takes the mutex
+
+  std::unique_ptr<QSvgRenderer> prendi();
+  void rendi(std::unique_ptr<QSvgRenderer> r);
+
+  void avvia_lavoratori();  // the mutex is held
+  void lavora();
+};
+
+std::unique_ptr<QSvgRenderer> ImmaginiCarte::Dati::prendi() {
+  {
+    std::lock_guard l(mutex_riserva);
+    if (!riserva.empty()) {
+      auto r = std::move(riserva.back());
+      riserva.pop_back();
+      return r;
+    }
+  }
+  return std::make_unique<QSvgRenderer>(file_mazzo);
+}
+
+void ImmaginiCarte::Dati::rendi(std::unique_ptr<QSvgRenderer> r) {
+  std::lock_guard l(mutex_riserva);
+  riserva.push_back(std::move(r));
+}
+
+QImage ImmaginiCarte::Dati::faccia(int indice, QSize pixel, QSvgRenderer* r) const {
+  QImage im = nuova(pixel);
+  if (im.isNull()) return im;
+  im.fill(disegni::VERDE_TAVOLO_Q);
+  QPainter p(&im);
+  p.setRenderHint(QPainter::Antialiasing);
+  const QRectF tutto(0, 0, pixel.width(), pixel.height());
+  if (r != nullptr) {
+    r->render(&p, id_faccia(indice), tutto);
+  } else {
+    disegni::faccia(p, tutto, indice);
+  }
+  return im;
+}
+
+QImage ImmaginiCarte::Dati::dorso(int indice, QSize pixel, QSvgRenderer* r) const {
+  QImage im = nuova(pixel);
+  if (im.isNull()) return im;
+  im.fill(disegni::VERDE_TAVOLO_Q);
+  const QRectF tutto(0, 0, pixel.width(), pixel.height());
+  if (r == nullptr || uso_dorso == UsoDorso::disegnato) {
+    QPainter p(&im);
+    disegni::dorso(p, tutto, indice);
+    return im;
+  }
+  // The deck's back, turned to the other colour when needed; the colours are
+  // worked before the green goes under it, so the table stays green.
+  QImage carta = nuova(pixel);
+  carta.fill(Qt::transparent);
+  {
+    QPainter p(&carta);
+    p.setRenderHint(QPainter::Antialiasing);
+    r->render(&p, ID_DORSO, tutto);
+  }
+  const bool vuole_rosso = indice == 1;
+  const bool e_rosso = uso_dorso == UsoDorso::rosso;
+  ravviva(carta, vuole_rosso == e_rosso ? 0 : (vuole_rosso ? 120 : 240));
+  QPainter p(&im);
+  p.drawImage(0, 0, carta);
+  return im;
+}
+
+QImage ImmaginiCarte::Dati::crea(const Chiave& k, QSvgRenderer* proprio, bool da_chiamata) {
+  const QSize pixel(k.larghezza, k.altezza);
+  const auto archivio = static_cast<Archivio>(k.archivio);
+  if (distesa(k.archivio)) {
+    // Lying pictures are the upright ones turned a quarter turn counter-clockwise:
+    // the card's top points left.
+    const Archivio in_piedi = archivio == Archivio::cartao ? Archivio::carta : Archivio::dorsov;
+    const QImage su = ottieni({static_cast<int>(in_piedi), k.indice, k.altezza, k.larghezza}, proprio, da_chiamata);
+    return su.transformed(QTransform().rotate(-90));
+  }
+  std::unique_ptr<QSvgRenderer> prestato;
+  QSvgRenderer* r = proprio;
+  if (r == nullptr && !file_mazzo.isEmpty()) {
+    prestato = prendi();
+    r = prestato.get();
+  }
+  QImage im = archivio == Archivio::carta ? faccia(k.indice, pixel, r) : dorso(k.indice, pixel, r);
+  if (prestato) rendi(std::move(prestato));
+  return im;
+}
+
+const QImage* ImmaginiCarte::Dati::cerca(const Chiave& k, bool tocca) {
+  const auto g = gruppi.find(gruppo_di(k));
+  if (g == gruppi.end()) return nullptr;
+  const auto i = g->second.immagini.find({k.archivio, k.indice});
+  if (i == g->second.immagini.end()) return nullptr;
+  if (tocca) g->second.uso = ++orologio;
+  return &i->second;
+}
+
+void ImmaginiCarte::Dati::inserisci(const Chiave& k, const QImage& im, bool da_chiamata) {
+  if (im.isNull()) return;
+  const auto chiave_gruppo = gruppo_di(k);
+  auto g = gruppi.find(chiave_gruppo);
+  if (g == gruppi.end()) {
+    // A worker finishing a size that has been dropped meanwhile keeps nothing.
+    if (!da_chiamata) return;
+    g = gruppi.emplace(chiave_gruppo, Gruppo{}).first;
+  }
+  if (da_chiamata) g->second.uso = ++orologio;
+  const auto [i, nuovo] = g->second.immagini.emplace(std::pair{k.archivio, k.indice}, im);
+  if (!nuovo) return;
+  g->second.byte += im.sizeInBytes();
+  byte_totali += im.sizeInBytes();
+  sfoltisci(chiave_gruppo);
+}
+
+void ImmaginiCarte::Dati::sfoltisci(std::pair<int, int> da_tenere) {
+  while (gruppi.size() > 1 && (gruppi.size() > MAX_GRUPPI || byte_totali > MAX_BYTE)) {
+    auto vecchio = gruppi.end();
+    for (auto g = gruppi.begin(); g != gruppi.end(); ++g) {
+      if (g->first == da_tenere) continue;
+      if (vecchio == gruppi.end() || g->second.uso < vecchio->second.uso) vecchio = g;
+    }
+    if (vecchio == gruppi.end()) return;
+    byte_totali -= vecchio->second.byte;
+    gruppi.erase(vecchio);
+  }
+}
+
+QImage ImmaginiCarte::Dati::ottieni(const Chiave& k, QSvgRenderer* proprio, bool da_chiamata) {
+  {
+    std::unique_lock l(mutex);
+    for (;;) {
+      if (const QImage* im = cerca(k, da_chiamata)) return *im;
+      // Another thread is on this very picture: it is nearer done than a fresh
+      // start would be, so wait for it.
+      if (!in_corso.contains(k)) break;
+      pronta.wait(l);
+    }
+    in_corso.insert(k);
+  }
+  // Whatever happens, the picture stops being in progress, or its waiters would
+  // wait for ever.
+  QImage im;
+  try {
+    im = crea(k, proprio, da_chiamata);
+  } catch (...) {
+    concludi(k, QImage(), false);
+    throw;
+  }
+  concludi(k, im, da_chiamata);
+  return im;
+}
+
+void ImmaginiCarte::Dati::concludi(const Chiave& k, const QImage& im, bool da_chiamata) {
+  {
+    std::lock_guard l(mutex);
+    in_corso.erase(k);
+    inserisci(k, im, da_chiamata);
+  }
+  pronta.notify_all();
+}
+
+void ImmaginiCarte::Dati::avvia_lavoratori() {
+  if (!lavoratori.empty()) return;
+  const unsigned nuclei = std::max(2U, std::thread::hardware_concurrency());
+  const unsigned quanti = std::min(3U, nuclei - 1);
+  for (unsigned i = 0; i < quanti; ++i) lavoratori.emplace_back([this] { lavora(); });
+}
+
+void ImmaginiCarte::Dati::lavora() {
+  // Each worker reads the deck once into a renderer of its own.
+  std::unique_ptr<QSvgRenderer> mio;
+  if (!file_mazzo.isEmpty()) {
+    mio = std::make_unique<QSvgRenderer>(file_mazzo);
+    if (!mio->isValid()) mio.reset();
+  }
+  for (;;) {
+    Chiave k{};
+    {
+      std::unique_lock l(mutex);
+      lavoro.wait(l, [this] { return fine || !coda.empty(); });
+      if (fine) return;
+      k = coda.front();
+      coda.pop_front();
+    }
+    ottieni(k, mio.get(), false);
+  }
+}
+
+ImmaginiCarte::ImmaginiCarte(std::filesystem::path cartella_mazzi) : d_(std::make_unique<Dati>()) {
+  for (const MazzoNoto& m : MAZZI) {
+    const std::filesystem::path file = cartella_mazzi / m.cartella / m.file;
+    std::error_code errore;
+    if (!std::filesystem::is_regular_file(file, errore)) continue;
+    const QString nome_file = QString::fromStdString(file.string());
+    auto r = apri(nome_file);
+    if (!r) continue;
+    d_->nome_mazzo = QString::fromLatin1(m.cartella);
+    d_->file_mazzo = nome_file;
+    d_->uso_dorso = classifica_dorso(*r);
+    d_->riserva.push_back(std::move(r));
+    break;
+  }
+  if (d_->file_mazzo.isEmpty()) {
+    std::fprintf(stderr, "gavorello: nessun mazzo SVG leggibile in %s: uso le carte disegnate\n",
+                 cartella_mazzi.string().c_str());
+  }
+  // The workers read the deck now, while the title is shown, so that they are
+  // ready when the first hand is prepared.
+  std::lock_guard l(d_->mutex);
+  d_->avvia_lavoratori();
+}
+
+ImmaginiCarte::~ImmaginiCarte() {
+  {
+    std::lock_guard l(d_->mutex);
+    d_->fine = true;
+    d_->coda.clear();
+  }
+  d_->lavoro.notify_all();
+  for (std::thread& t : d_->lavoratori) t.join();
+}
 
 QImage ImmaginiCarte::immagine(Archivio archivio, int indice, QSize pixel) {
   const bool faccia = archivio == Archivio::carta || archivio == Archivio::cartao;
-  if (faccia ? (indice < 1 || indice > 52) : (indice < 0 || indice > 1)) return {};
-  if (pixel.width() <= 0 || pixel.height() <= 0) return {};
-  QImage img(pixel, QImage::Format_RGB32);
-  img.fill(faccia ? QColor(255, 255, 255) : (indice == 0 ? QColor(0, 0, 160) : QColor(170, 0, 0)));
-  QPainter p(&img);
-  p.setPen(QColor(0, 0, 0));
-  p.drawRect(img.rect().adjusted(0, 0, -1, -1));
-  if (faccia) {
-    QFont f("DejaVu Sans");
-    f.setBold(true);
-    f.setPixelSize(std::max(6, pixel.height() / 6));
-    p.setFont(f);
-    p.setPen(indice <= 26 ? QColor(200, 0, 0) : QColor(0, 0, 0));
-    p.drawText(img.rect().adjusted(3, 2, -3, -2), Qt::AlignLeft | Qt::AlignTop, QString::number(indice));
-  }
-  return img;
+  const bool dorso = archivio == Archivio::dorsov || archivio == Archivio::dorsoo;
+  if (faccia && (indice < 1 || indice > 52)) return {};
+  if (dorso && (indice < 0 || indice > 1)) return {};
+  if ((!faccia && !dorso) || pixel.width() <= 0 || pixel.height() <= 0) return {};
+  return d_->ottieni({static_cast<int>(archivio), indice, pixel.width(), pixel.height()}, nullptr, true);
 }
 
-void ImmaginiCarte::prepara(QSize) {}
+void ImmaginiCarte::prepara(QSize upright_pixel) {
+  if (upright_pixel.width() <= 0 || upright_pixel.height() <= 0) return;
+  const int w = upright_pixel.width(), h = upright_pixel.height();
+  const auto carta = static_cast<int>(Archivio::carta), cartao = static_cast<int>(Archivio::cartao);
+  const auto dorsov = static_cast<int>(Archivio::dorsov), dorsoo = static_cast<int>(Archivio::dorsoo);
+  {
+    std::lock_guard l(d_->mutex);
+    // Work for an earlier size is no longer wanted.
+    d_->coda.clear();
+    auto& gruppo = d_->gruppi[{w, h}];
+    gruppo.uso = ++d_->orologio;
+    auto accoda = [&](int archivio, int indice, int larghezza, int altezza) {
+      const Chiave k{archivio, indice, larghezza, altezza};
+      if (d_->cerca(k, false) == nullptr) d_->coda.push_back(k);
+    };
+    // Backs first (the stock and the opponents' hands), then the court cards,
+    // the slowest to render, so that a picture still missing when it is wanted
+    // is a cheap one. The lying copies are only turns of the upright ones.
+    for (int i = 0; i <= 1; ++i) accoda(dorsov, i, w, h);
+    for (int f = 1; f <= 52; ++f) {
+      if ((f - 1) % 13 >= 10) accoda(carta, f, w, h);
+    }
+    for (int f = 1; f <= 52; ++f) {
+      if ((f - 1) % 13 < 10) accoda(carta, f, w, h);
+    }
+    for (int i = 0; i <= 1; ++i) accoda(dorsoo, i, h, w);
+    for (int f = 1; f <= 52; ++f) accoda(cartao, f, h, w);
+    d_->sfoltisci({w, h});
+  }
+  d_->lavoro.notify_all();
+}
 
-QString ImmaginiCarte::mazzo_usato() const { return QStringLiteral("disegnate"); }
+QString ImmaginiCarte::mazzo_usato() const { return d_->nome_mazzo; }
 
 QImage ImmaginiCarte::quadro() {
-  QImage img(640, 480, QImage::Format_RGB32);
-  img.fill(QColor(0, 112, 0));
-  QPainter p(&img);
-  QFont f("DejaVu Serif");
-  f.setBold(true);
-  f.setPixelSize(72);
-  p.setFont(f);
-  p.setPen(QColor(255, 255, 0));
-  p.drawText(img.rect(), Qt::AlignCenter, QStringLiteral("Gavorello"));
-  return img;
+  // The title shows the installed deck's faces when there is one.
+  std::unique_ptr<QSvgRenderer> r;
+  for (const MazzoNoto& m : MAZZI) {
+    const std::filesystem::path file = std::filesystem::path("/usr/share/carddecks") / m.cartella / m.file;
+    std::error_code errore;
+    if (!std::filesystem::is_regular_file(file, errore)) continue;
+    r = apri(QString::fromStdString(file.string()));
+    if (r) break;
+  }
+  return disegni::quadro([&r](QPainter& p, const QRectF& rett, int f) {
+    if (r) {
+      r->render(&p, id_faccia(f), rett);
+    } else {
+      disegni::faccia(p, rett, f);
+    }
+  });
 }
 
-QImage ImmaginiCarte::icona() {
-  QImage img(32, 32, QImage::Format_RGB32);
-  img.fill(QColor(0, 112, 0));
-  QPainter p(&img);
-  p.fillRect(6, 4, 20, 24, QColor(255, 255, 255));
-  p.fillRect(12, 10, 8, 12, QColor(200, 0, 0));
-  return img;
-}
+QImage ImmaginiCarte::icona() { return disegni::icona(); }
 
 }  // namespace gavorello

@@ -1,0 +1,93 @@
+#include "engine/ciclo.h"
+
+#include "engine/carte.h"
+#include "engine/gioco.h"
+#include "window/toolkit.h"
+
+namespace gavorello {
+
+namespace {
+
+const Controllo kNomiGiocatori{Nome::personalize_players};
+const Controllo kContinua{Nome::menu_continue};
+const Controllo kRipeti{Nome::menu_replay};
+
+void nuova_partita(Gioco& g) {
+  StatoTavolo& st = g.st;
+  st.nmano = 1;
+  for (auto& riga : st.punti) riga.riempi(0);
+  st.totale.riempi(0);
+  // A replayed deal keeps the deck, dealer and first seat read from the options file.
+  if (!g.tk.spunta(kRipeti)) {
+    g.tk.cancella();
+    Mescola(st, g.rng);
+    g.passi.Scelta_Cartaro();
+    g.tk.imposta_abilitata(kRipeti, false);
+  }
+}
+
+void gioca_turni(Gioco& g) {
+  StatoTavolo& st = g.st;
+  for (;;) {
+    g.passi.Posiziona_Players();
+    if (st.turno >= 2 && st.turno <= 4) {
+      g.passi.Gioco2(st.turno);
+    } else {
+      g.passi.Gioco1();
+    }
+    if (st.ncarte[st.turno] == 0) return;  // the seat that just played has closed
+    st.turno = posto_dopo(st.turno);
+  }
+}
+
+void fine_mano(Gioco& g) {
+  StatoTavolo& st = g.st;
+  g.passi.scopro_carte();
+  ritardo(g, 0.3F);
+  g.passi.risultato();
+  g.tk.imposta_abilitata(kContinua, true);
+  const bool in_corso = st.totale[1] < PUNTI_VITTORIA && st.totale[2] < PUNTI_VITTORIA;
+  if (!in_corso) g.tk.imposta_abilitata(kContinua, false);
+  g.tk.imposta_puntatore(Puntatore::predefinito);
+  // Once the game is over "Continua" stays disabled and this wait never ends.
+  st.continua = FALSO;
+  while (st.continua == FALSO) g.tk.servi_eventi();
+}
+
+}  // namespace
+
+void Main(Gioco& g) {
+  StatoTavolo& st = g.st;
+  // The stored speed only decides the check mark; play starts at the slowest.
+  st.fattore_velocita = 0.5F;
+  g.tk.imposta_abilitata(kNomiGiocatori, true);
+  g.tk.imposta_abilitata(kContinua, false);
+  nuova_partita(g);
+  for (;;) {
+    ritardo(g, 0.01F);
+    g.passi.Gioco_Imposta();
+    g.passi.daicarte();
+    gioca_turni(g);
+    fine_mano(g);
+    st.nmano = static_cast<std::uint8_t>(st.nmano + 1);
+    st.cartaro = posto_dopo(st.cartaro);
+    st.turno = posto_dopo(st.cartaro);
+    g.tk.cancella();
+  }
+}
+
+int intervallo_ritardo(float tempo, float fattore_velocita) {
+  // Formed in double precision from the single-precision inputs: 0.01 units at
+  // factor 0.5 give 129 ms, not 130.
+  return static_cast<int>(static_cast<double>(tempo) * 6500.0 / static_cast<double>(fattore_velocita));
+}
+
+void ritardo(Gioco& g, float tempo) {
+  g.st.tempo_scaduto = FALSO;
+  g.tk.imposta_timer(intervallo_ritardo(tempo, g.st.fattore_velocita), true);
+  while (g.st.tempo_scaduto == FALSO) g.tk.servi_eventi();
+}
+
+void Timer1_Timer(Gioco& g) { g.st.tempo_scaduto = VERO; }
+
+}  // namespace gavorello

@@ -1,0 +1,297 @@
+// The SDL2_mixer sound devices, on the dummy audio driver: sounds load and
+// play, songs play to their end and report it through the window's event
+// queue (so sequential play goes on), stopped songs never report a successful
+// end, missing files are silent; and the sounds and songs the build makes.
+#include <gtest/gtest.h>
+
+#include <SDL_mixer.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+#include "audio/brano.h"
+#include "audio/midi.h"
+#include "audio/onda.h"
+#include "sound/musica.h"
+#include "sound/sdl/dispositivi_sdl.h"
+#include "support/banco.h"
+#include "support/dispositivo_finto.h"
+#include "support/toolkit_finto.h"
+#include "window/avvio.h"
+
+namespace gavorello {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// Only the sequencer's reports matter here.
+class SoloFineCanzone final : public GestoreEventi {
+ public:
+  std::vector<std::int16_t> codici;
+  void Form_Resize() override {}
+  void Form_MouseDown(std::int16_t, std::int16_t, float, float) override {}
+  void Form_MouseMove(std::int16_t, std::int16_t, float, float) override {}
+  void Form_QueryUnload() override {}
+  void menu_Click(Controllo) override {}
+  void quadro_Click() override {}
+  void quadro_KeyPress(int) override {}
+  void pannello_Click(Nome) override {}
+  void TxtPlayer_Change(int) override {}
+  void Timer1_Timer() override {}
+  void MMC1_Done(std::int16_t NotifyCode) override { codici.push_back(NotifyCode); }
+};
+
+// A song of two short notes, a few tenths of a second long.
+void scrivi_canzone_breve(const fs::path& file) {
+  std::istringstream testo(
+      "tempo 240\nmisura 2/4\nmelodia 0 100 64\naccordi 0 60 64\nbasso 32 80 64\n"
+      "sezione A\nm C5/8 E5/8 R/4 |\na C |\nforma A\n");
+  const audio::Brano b = audio::leggi_brano(testo, "breve");
+  fs::create_directories(file.parent_path());
+  EXPECT_TRUE(audio::scrivi_file(file, audio::codifica_smf(b.tracce, audio::DIVISIONE)));
+}
+
+// A sequencer wired as the game wires it: its reports become window events.
+struct Sequenza : ::testing::Test {
+  void SetUp() override {
+    tk.collega(&gestore);
+    tk.imposta_timer(10, true);  // keeps the fake's servicing from ending the run
+    sequencer->alla_fine([this](std::int16_t codice) {
+      tk.accoda_evento([codice](GestoreEventi& h) { h.MMC1_Done(codice); });
+    });
+  }
+
+  // Services window events in real time until a report comes or time runs out.
+  void servi_per(std::chrono::milliseconds durata, bool fino_al_primo = true) {
+    const auto fine = std::chrono::steady_clock::now() + durata;
+    while (std::chrono::steady_clock::now() < fine && !(fino_al_primo && !gestore.codici.empty())) {
+      std::this_thread::sleep_for(10ms);
+      tk.servi_eventi();
+    }
+  }
+
+  fs::path canzone_breve() {
+    const fs::path file = cartella.percorso() / "breve.mid";
+    scrivi_canzone_breve(file);
+    return file;
+  }
+
+  CartellaProvvisoria cartella;
+  ToolkitFinto tk;
+  SoloFineCanzone gestore;
+  std::unique_ptr<DispositivoMci> sequencer = crea_sequencer_sdl();
+};
+
+TEST_F(Sequenza, UnaCanzoneSuonataFinoInFondoRiferisceUnoDallaCodaDegliEventi) {
+  sequencer->imposta_file(canzone_breve().string());
+  sequencer->comando(ComandoMci::Open);
+  sequencer->comando(ComandoMci::Play);
+  EXPECT_EQ(Mix_PlayingMusic(), 1);
+  // Nothing is handled before the game services events.
+  EXPECT_TRUE(gestore.codici.empty());
+
+  servi_per(15s);
+  EXPECT_EQ(gestore.codici, std::vector<std::int16_t>{MCI_SUCCESSFUL});
+}
+
+TEST_F(Sequenza, UnaCanzoneChiusaOSostituitaNonRiferisceMaiUno) {
+  const fs::path file = canzone_breve();
+  sequencer->imposta_file(file.string());
+  sequencer->comando(ComandoMci::Open);
+  sequencer->comando(ComandoMci::Play);
+  sequencer->comando(ComandoMci::Play);  // played again from the start: the first play is superseded
+  sequencer->comando(ComandoMci::Close);
+  EXPECT_EQ(Mix_PlayingMusic(), 0);
+  sequencer->imposta_file(file.string());
+  sequencer->comando(ComandoMci::Open);
+  sequencer->comando(ComandoMci::Play);
+  sequencer->comando(ComandoMci::Open);  // a new load stops the song too
+
+  // Longer than the song and the synthesiser's tail together.
+  servi_per(5s, false);
+  EXPECT_EQ(gestore.codici, (std::vector<std::int16_t>{MCI_SUPERSEDED, MCI_ABORTED, MCI_ABORTED}));
+}
+
+TEST_F(Sequenza, UnFileMancanteNonSuonaERiferisceUnGuasto) {
+  sequencer->imposta_file((cartella.percorso() / "nessuna.mid").string());
+  sequencer->comando(ComandoMci::Open);
+  sequencer->comando(ComandoMci::Play);
+  EXPECT_EQ(Mix_PlayingMusic(), 0);
+  sequencer->comando(ComandoMci::Close);
+  servi_per(200ms, false);
+  EXPECT_EQ(gestore.codici, std::vector<std::int16_t>{MCI_FAILURE});
+}
+
+TEST(MusicaSdl, InModoSequenzialeLaFineDellaCanzoneVeraFaPartireLaSeguente) {
+  std::unique_ptr<DispositivoMci> reale = crea_sequencer_sdl();
+  DispositivoFinto sequencer(*reale);
+  DispositivoFinto onda;
+  Banco b(onda, sequencer);
+  sequencer.alla_fine([&b](std::int16_t codice) {
+    b.tk.accoda_evento([codice](GestoreEventi& h) { h.MMC1_Done(codice); });
+  });
+  scrivi_canzone_breve(b.cartella.percorso() / "music" / "Breve.mid");
+  b.tk.imposta_timer(10, true);
+  Form_Load(b.g);
+  all_Click(b.g, 0);
+  ASSERT_EQ(sequencer.aperti.size(), 1U);
+
+  const auto fine = std::chrono::steady_clock::now() + 15s;
+  while (sequencer.aperti.size() < 2 && std::chrono::steady_clock::now() < fine) {
+    std::this_thread::sleep_for(10ms);
+    b.tk.servi_eventi();
+  }
+  EXPECT_EQ(sequencer.aperti.size(), 2U);  // the only song, again
+  EXPECT_EQ(Mix_PlayingMusic(), 1);
+  Form_Unload(b.g);
+  EXPECT_EQ(Mix_PlayingMusic(), 0);
+}
+
+struct Onda : ::testing::Test {
+  fs::path scrivi(const char* nome, const audio::Campioni& c) {
+    const fs::path file = cartella.percorso() / nome;
+    EXPECT_TRUE(audio::scrivi_wav(file, c));
+    return file;
+  }
+  CartellaProvvisoria cartella;
+  std::unique_ptr<DispositivoMci> onda = crea_onda_sdl();
+};
+
+TEST_F(Onda, UnSuonoSiCaricaESuonaDaCapoAdOgniPlay) {
+  onda->imposta_file(scrivi("carta.wav", audio::fruscio_carta()).string());
+  onda->comando(ComandoMci::Open);
+  EXPECT_EQ(Mix_Playing(-1), 0);  // loading never plays
+  onda->comando(ComandoMci::Play);
+  onda->imposta_da(0);
+  EXPECT_EQ(Mix_Playing(-1), 1);
+  onda->comando(ComandoMci::Play);
+  EXPECT_EQ(Mix_Playing(-1), 2);  // the second play starts from the beginning beside the first
+  std::this_thread::sleep_for(400ms);
+  EXPECT_EQ(Mix_Playing(-1), 0);
+}
+
+TEST_F(Onda, UnSuonoCheSuonaNonVieneTroncatoDalCaricamentoSeguente) {
+  const fs::path pareggio = scrivi("Notify.wav", audio::segnale_pareggio());
+  const fs::path carta = scrivi("carta.wav", audio::fruscio_carta());
+  onda->imposta_file(pareggio.string());
+  onda->comando(ComandoMci::Open);
+  onda->comando(ComandoMci::Play);
+  onda->comando(ComandoMci::Close);
+  onda->imposta_file(carta.string());
+  onda->comando(ComandoMci::Open);
+  EXPECT_EQ(Mix_Playing(-1), 1);  // the tie signal goes on
+  onda->comando(ComandoMci::Play);
+  EXPECT_EQ(Mix_Playing(-1), 2);
+  std::this_thread::sleep_for(1500ms);
+  EXPECT_EQ(Mix_Playing(-1), 0);
+  onda->comando(ComandoMci::Play);  // the card sound is still loaded
+  EXPECT_EQ(Mix_Playing(-1), 1);
+}
+
+TEST_F(Onda, UnFileMancanteLasciaTuttoInSilenzio) {
+  onda->imposta_file((cartella.percorso() / "sounds" / "carta.wav").string());
+  onda->comando(ComandoMci::Open);
+  onda->comando(ComandoMci::Play);
+  EXPECT_EQ(Mix_Playing(-1), 0);
+  onda->comando(ComandoMci::Close);
+}
+
+TEST(SenzaAudio, SenzaDispositivoAudioIlGiocoVaAvantiInSilenzio) {
+  // The devices open the output at their first need; here it cannot be had.
+  const std::string driver = std::getenv("SDL_AUDIODRIVER") != nullptr ? std::getenv("SDL_AUDIODRIVER") : "";
+  setenv("SDL_AUDIODRIVER", "nessuno", 1);
+  CartellaProvvisoria cartella;
+  const fs::path wav = cartella.percorso() / "carta.wav";
+  const fs::path mid = cartella.percorso() / "breve.mid";
+  ASSERT_TRUE(audio::scrivi_wav(wav, audio::fruscio_carta()));
+  scrivi_canzone_breve(mid);
+  {
+    std::unique_ptr<DispositivoMci> onda = crea_onda_sdl();
+    std::unique_ptr<DispositivoMci> sequencer = crea_sequencer_sdl();
+    std::vector<std::int16_t> codici;
+    sequencer->alla_fine([&codici](std::int16_t c) { codici.push_back(c); });
+    onda->imposta_file(wav.string());
+    sequencer->imposta_file(mid.string());
+    for (DispositivoMci* d : {onda.get(), sequencer.get()}) {
+      d->comando(ComandoMci::Open);
+      d->comando(ComandoMci::Play);
+      d->imposta_da(0);
+      d->comando(ComandoMci::Close);
+    }
+    EXPECT_EQ(codici, std::vector<std::int16_t>{MCI_FAILURE});  // nothing was loaded, nothing ends well
+  }
+  setenv("SDL_AUDIODRIVER", driver.c_str(), 1);
+}
+
+// The files the build puts beside the game.
+std::vector<fs::path> file_del_gioco(const char* cartella, const char* estensione) {
+  std::vector<fs::path> file;
+  for (const auto& e : fs::directory_iterator(fs::path(GAVORELLO_GAME_DIR) / cartella)) {
+    if (e.path().extension() == estensione) file.push_back(e.path());
+  }
+  return file;
+}
+
+TEST(AudioDelGioco, LeCanzoniSiCaricanoESuonanoConDurateENoteSensate) {
+  const std::vector<fs::path> canzoni = file_del_gioco("music", ".mid");
+  ASSERT_GE(canzoni.size(), 3U);
+  std::unique_ptr<DispositivoMci> sequencer = crea_sequencer_sdl();
+  for (const fs::path& file : canzoni) {
+    SCOPED_TRACE(file.filename().string());
+    std::ifstream f(file, std::ios::binary);
+    const audio::Byte dati((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    const auto smf = audio::leggi_smf(dati);
+    ASSERT_TRUE(smf.has_value());
+    EXPECT_GE(smf->durata_s, 40.0);
+    EXPECT_LE(smf->durata_s, 90.0);
+    for (const audio::NotaLetta& n : smf->note) {
+      // Bass, accompaniment and tune between C2 and E6; the tambourine's own key on the drums.
+      if (n.canale == 9) {
+        EXPECT_EQ(n.nota, 54);
+      } else {
+        EXPECT_GE(n.nota, 36);
+        EXPECT_LE(n.nota, 88);
+      }
+      EXPECT_LE(n.velocita, 100);
+      EXPECT_GT(n.fine_s, n.inizio_s);
+    }
+    sequencer->imposta_file(file.string());
+    sequencer->comando(ComandoMci::Open);
+    sequencer->comando(ComandoMci::Play);
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
+    sequencer->comando(ComandoMci::Close);
+  }
+}
+
+TEST(AudioDelGioco, ISuoniSonoBreviSenzaSaturazioneEBenUdibili) {
+  struct Caso {
+    const char* nome;
+    audio::Campioni campioni;
+    double durata_min, durata_max;
+  };
+  const Caso casi[] = {{"carta", audio::fruscio_carta(), 0.15, 0.25}, {"Notify", audio::segnale_pareggio(), 0.6, 1.5}};
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    const audio::Livelli l = audio::misura(c.campioni);
+    EXPECT_GE(l.durata_s, c.durata_min);
+    EXPECT_LE(l.durata_s, c.durata_max);
+    EXPECT_LE(l.picco_db, -3.0);  // room for a few sounds at once
+    EXPECT_GE(l.picco_db, -12.0);
+    EXPECT_GE(l.rms_db, -30.0);
+    // No click at the end.
+    EXPECT_LE(std::abs(c.campioni.back()), 64);
+    EXPECT_TRUE(fs::is_regular_file(fs::path(GAVORELLO_GAME_DIR) / "sounds" / (std::string(c.nome) + ".wav")));
+  }
+}
+
+}  // namespace
+}  // namespace gavorello

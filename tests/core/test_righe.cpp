@@ -1,0 +1,326 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "engine/serie.h"
+#include "support/banco.h"
+#include "window/pittura.h"
+#include "window/righe.h"
+
+namespace gavorello {
+namespace {
+
+struct Riquadro {
+  float x1, y1, x2, y2;
+};
+
+// One layout of the table and where the rows and the reveal must land with it.
+struct Misure {
+  const char* nome;
+  float cx, cy, W, H;
+  std::int16_t d;
+  float x0;      // position 1 of the strips of seats 1 and 3
+  float quinto;  // room of one position of a row, W / 5
+  float y1, y3;  // the strips
+  float ancora2, ancora4, y0;  // the turned columns: anchor x, and the anchor y of position 1
+  Riquadro box2, box4;
+  float passo;                            // the fan step, for the reveal
+  float ancora_scoperte2, y_scoperte2;    // seat 2's first card: anchor
+  float x_scoperte4;                      // seat 4's column
+  float y_lati;                           // first card of the side reveal: top edge
+
+  friend void PrintTo(const Misure& m, std::ostream* os) { *os << m.nome; }
+};
+
+const Misure kProgetto{"progetto", 400, 300, 60, 94.25F, 3, 290, 12, 358.5F, 147.25F, 238.5F, 655.75F, 150,
+                       {144.25F, 150, 238.5F, 470}, {561.5F, 150, 655.75F, 470},
+                       20, 114.25F, 305, 685.75F, 245};
+const Misure kAltra{"altra", 410, 290, 72, 100, 4, 300, 14.4F, 327, 153, 250, 670, 155,
+                    {150, 155, 250, 443}, {570, 155, 670, 443},
+                    18, 120, 317, 700, 245};
+
+constexpr float TOLLERANZA = 1e-3F;
+constexpr std::int16_t FINE = FINE_COMBINAZIONE;
+
+struct Tavolo : Banco {
+  explicit Tavolo(const Misure& m = kProgetto) {
+    accessi_fuori_limite() = 0;
+    st.centro_x = m.cx;
+    st.centro_y = m.cy;
+    st.larghezza_carta = m.W;
+    st.altezza_carta = m.H;
+    st.divisore_passo = m.d;
+  }
+  void riga(int posto, const std::vector<std::int16_t>& codici) {
+    st.ntavolo[posto] = static_cast<std::uint8_t>(codici.size());
+    for (std::size_t i = 0; i < codici.size(); ++i) st.tavolo[posto][static_cast<int>(i) + 1] = codici[i];
+  }
+  void mano(int posto, const std::vector<std::int16_t>& codici) {
+    st.ncarte[posto] = static_cast<std::uint8_t>(codici.size());
+    for (std::size_t i = 0; i < codici.size(); ++i) st.carte[posto][static_cast<int>(i) + 1] = codici[i];
+  }
+  std::vector<Disegno> di(Disegno::Tipo t) const { return tk.disegni_di(t); }
+};
+
+void riquadro_atteso(const Disegno& d, Riquadro r) {
+  ASSERT_EQ(d.tipo, Disegno::Tipo::riquadro_pieno);
+  EXPECT_EQ(d.colore, VERDE_TAVOLO);
+  EXPECT_NEAR(std::min(d.x, d.w), r.x1, TOLLERANZA);
+  EXPECT_NEAR(std::min(d.y, d.h), r.y1, TOLLERANZA);
+  EXPECT_NEAR(std::max(d.x, d.w), r.x2, TOLLERANZA);
+  EXPECT_NEAR(std::max(d.y, d.h), r.y2, TOLLERANZA);
+}
+
+void immagine_attesa(const Disegno& d, Archivio a, int indice, float x, float y, float w, float h) {
+  ASSERT_EQ(d.tipo, Disegno::Tipo::immagine);
+  EXPECT_EQ(d.archivio, a);
+  EXPECT_EQ(d.indice, indice);
+  EXPECT_NEAR(d.x, x, TOLLERANZA);
+  EXPECT_NEAR(d.y, y, TOLLERANZA);
+  EXPECT_NEAR(d.w, w, TOLLERANZA);
+  EXPECT_NEAR(d.h, h, TOLLERANZA);
+}
+
+// A run of hearts 5 6 7 and a set of eights, the first of deck B (code 60, face 8).
+const std::vector<std::int16_t> kRiga{5, 6, 7, FINE, 60, 21, 34, FINE};
+struct Posizione {
+  int c;
+  int faccia;
+};
+const std::vector<Posizione> kCarteDellaRiga{{1, 5}, {2, 6}, {3, 7}, {5, 8}, {6, 21}, {7, 34}};
+
+class DisposizioniRighe : public ::testing::TestWithParam<Misure> {};
+
+// --- Meld rows -------------------------------------------------------------------------------------
+
+TEST_P(DisposizioniRighe, LeStrisceDeiPosti1E3DipinteSenzaCancellareNulla) {
+  const Misure m = GetParam();
+  for (const std::uint8_t trn : {1, 3}) {
+    SCOPED_TRACE("posto " + std::to_string(trn));
+    Tavolo t(m);
+    t.riga(trn, kRiga);
+    calo_carte(t.g, trn);
+    // Nothing cleared: the separators only leave a gap of one position.
+    ASSERT_EQ(t.tk.disegni.size(), kCarteDellaRiga.size());
+    for (std::size_t i = 0; i < kCarteDellaRiga.size(); ++i) {
+      const Posizione p = kCarteDellaRiga[i];
+      SCOPED_TRACE("posizione " + std::to_string(p.c));
+      immagine_attesa(t.tk.disegni[i], Archivio::carta, p.faccia, m.x0 + static_cast<float>(p.c - 1) * m.quinto,
+                      trn == 1 ? m.y1 : m.y3, m.W, m.H);
+    }
+  }
+}
+
+TEST_P(DisposizioniRighe, LeColonneDeiPosti2E4GirateDi180Gradi) {
+  const Misure m = GetParam();
+  for (const std::uint8_t trn : {2, 4}) {
+    SCOPED_TRACE("posto " + std::to_string(trn));
+    Tavolo t(m);
+    t.riga(trn, kRiga);
+    calo_carte(t.g, trn);
+    ASSERT_EQ(t.tk.disegni.size(), 1 + kCarteDellaRiga.size());
+    riquadro_atteso(t.tk.disegni.front(), trn == 2 ? m.box2 : m.box4);
+    for (std::size_t i = 0; i < kCarteDellaRiga.size(); ++i) {
+      const Posizione p = kCarteDellaRiga[i];
+      SCOPED_TRACE("posizione " + std::to_string(p.c));
+      // Negative sizes: the card reaches up and to the left of its anchor.
+      immagine_attesa(t.tk.disegni[i + 1], Archivio::cartao, p.faccia, trn == 2 ? m.ancora2 : m.ancora4,
+                      m.y0 + static_cast<float>(p.c - 1) * m.quinto, -m.H, -m.W);
+    }
+  }
+}
+
+TEST(Righe, UnPostoCheNonHaApertoHaSoloIlRiquadroSeDiLato) {
+  for (const std::uint8_t trn : {1, 2, 3, 4}) {
+    SCOPED_TRACE("posto " + std::to_string(trn));
+    Tavolo t;
+    calo_carte(t.g, trn);
+    const bool di_lato = trn == 2 || trn == 4;
+    EXPECT_EQ(t.tk.disegni.size(), di_lato ? 1U : 0U);
+    if (di_lato) riquadro_atteso(t.tk.disegni.front(), trn == 2 ? kProgetto.box2 : kProgetto.box4);
+  }
+}
+
+// Two runs joined: the strip loses a separator and must not leave its old last card's edge showing.
+struct CasoAccorciata {
+  const char* nome;
+  const Misure* m;
+  std::uint8_t trn;
+  Riquadro striscia;  // exactly what the old last card leaves beyond the new one
+
+  friend void PrintTo(const CasoAccorciata& c, std::ostream* os) { *os << c.nome; }
+};
+
+class RigaAccorciata : public ::testing::TestWithParam<CasoAccorciata> {};
+
+TEST_P(RigaAccorciata, CancellaSoloLaStrisciaRimastaOltreLaNuovaFine) {
+  const CasoAccorciata c = GetParam();
+  Tavolo t(*c.m);
+  t.riga(c.trn, {2, 3, 4, FINE, 5, 6, 7, FINE});
+  calo_carte(t.g, c.trn);
+  t.riga(c.trn, {2, 3, 4, 5, 6, 7, FINE});
+  t.tk.svuota_disegni();
+  calo_carte(t.g, c.trn);
+
+  ASSERT_EQ(t.di(Disegno::Tipo::riquadro_pieno).size(), 1U);
+  riquadro_atteso(t.tk.disegni.front(), c.striscia);  // cleared before the row is painted
+  const auto carte = t.di(Disegno::Tipo::immagine);
+  ASSERT_EQ(carte.size(), 6U);
+  EXPECT_NEAR(carte.back().x + carte.back().w, c.striscia.x1, TOLLERANZA);  // up to the new end, no further
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Posti, RigaAccorciata,
+    ::testing::Values(CasoAccorciata{"progetto_posto1", &kProgetto, 1, {410, 358.5F, 422, 452.75F}},
+                      CasoAccorciata{"progetto_posto3", &kProgetto, 3, {410, 147.25F, 422, 241.5F}},
+                      CasoAccorciata{"altra_posto1", &kAltra, 1, {444, 327, 458.4F, 427}},
+                      CasoAccorciata{"altra_posto3", &kAltra, 3, {444, 153, 458.4F, 253}}),
+    [](const auto& i) { return std::string(i.param.nome); });
+
+TEST(RigaCheCambia, UnaRigaCheCresceOSiRidipingeUgualeNonCancellaNulla) {
+  Tavolo t;
+  t.riga(1, {2, 3, 4, FINE});
+  calo_carte(t.g, 1);
+  t.riga(1, {2, 3, 4, FINE, 5, 6, 7, FINE});
+  calo_carte(t.g, 1);
+  calo_carte(t.g, 1);
+  EXPECT_TRUE(t.di(Disegno::Tipo::riquadro_pieno).empty());
+}
+
+// A new hand clears the drawing and empties the rows; the names are printed at
+// the deal. The first, short row of the new hand clears nothing of the table.
+TEST(RigaCheCambia, UnaNuovaManoDimenticaLeRigheDellaPrecedente) {
+  Tavolo t;
+  t.riga(3, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, FINE, 14, 15, 16, FINE});
+  calo_carte(t.g, 3);
+
+  t.st.ntavolo.riempi(0);
+  t.tk.cancella();
+  Posiziona_Players(t.g);
+  t.riga(3, {40, 41, 42, FINE});
+  t.tk.svuota_disegni();
+  calo_carte(t.g, 3);
+  EXPECT_TRUE(t.di(Disegno::Tipo::riquadro_pieno).empty());
+  EXPECT_EQ(t.di(Disegno::Tipo::immagine).size(), 3U);
+}
+
+TEST(Righe, UnaRigaPienaDi30PosizioniENessunaLetturaFuoriLimite) {
+  Tavolo t;
+  std::vector<std::int16_t> piena;
+  for (std::int16_t c = 1; c <= 30; ++c) piena.push_back(c);
+  for (const std::uint8_t trn : {1, 2}) t.riga(trn, piena);
+  calo_carte(t.g, 1);
+  const auto carte = t.di(Disegno::Tipo::immagine);
+  ASSERT_EQ(carte.size(), 30U);
+  EXPECT_NEAR(carte.back().x + carte.back().w, 698, TOLLERANZA);
+  t.tk.svuota_disegni();
+  calo_carte(t.g, 2);
+  EXPECT_NEAR(t.di(Disegno::Tipo::immagine).back().y, 498, TOLLERANZA);
+
+  // A count beyond the row's 30 positions, and seats that do not exist.
+  t.tk.svuota_disegni();
+  t.st.ntavolo[1] = 200;
+  t.st.ntavolo[2] = 200;
+  calo_carte(t.g, 1);
+  calo_carte(t.g, 2);
+  EXPECT_EQ(t.di(Disegno::Tipo::immagine).size(), 60U);
+  t.tk.svuota_disegni();
+  for (const std::uint8_t trn : {0, 5, 255}) calo_carte(t.g, trn);
+  EXPECT_TRUE(t.tk.disegni.empty());
+  EXPECT_EQ(accessi_fuori_limite(), 0U);
+}
+
+// --- The end-of-hand reveal ------------------------------------------------------------------------------
+
+struct Atteso {
+  Riquadro area;
+  Archivio archivio;
+  int faccia;
+  float x, y, w, h;
+};
+
+std::vector<Atteso> scoperte_attese(const Misure& m, int posto, const std::vector<int>& facce) {
+  std::vector<Atteso> v;
+  for (std::size_t n = 0; n < facce.size(); ++n) {
+    const float s = static_cast<float>(n) * m.passo;
+    const int f = facce[n];
+    if (posto == 2) {
+      v.push_back({{20, m.y_lati + s, m.ancora_scoperte2, m.y_scoperte2 + s}, Archivio::cartao, f,
+                   m.ancora_scoperte2, m.y_scoperte2 + s, -m.H, -m.W});
+    } else if (posto == 3) {
+      const float x = 376.7F + s;
+      v.push_back({{x, 20, x + m.W, m.H + 20}, Archivio::carta, f, x, 20, m.W, m.H});
+    } else {
+      const float y = m.y_lati + s;
+      v.push_back({{m.x_scoperte4, y, m.x_scoperte4 + m.H, y + m.W}, Archivio::cartao, f, m.x_scoperte4, y, m.H,
+                   m.W});
+    }
+  }
+  return v;
+}
+
+void verifica_scoperte(const Tavolo& t, const std::vector<Atteso>& attese) {
+  ASSERT_EQ(t.tk.disegni.size(), 2 * attese.size());
+  for (std::size_t i = 0; i < attese.size(); ++i) {
+    SCOPED_TRACE("carta scoperta n. " + std::to_string(i + 1));
+    const Atteso& a = attese[i];
+    riquadro_atteso(t.tk.disegni[2 * i], a.area);  // each card's area, just before the card
+    immagine_attesa(t.tk.disegni[2 * i + 1], a.archivio, a.faccia, a.x, a.y, a.w, a.h);
+  }
+}
+
+TEST_P(DisposizioniRighe, LeManiDelComputerScoperteNeiPosti2_3_4) {
+  const Misure m = GetParam();
+  Tavolo t(m);
+  t.mano(1, {9, 10});  // already face up: not repainted
+  t.mano(2, {1, 66});
+  t.mano(3, {14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 104});
+  t.mano(4, {53, 30, 31});
+  scopro_carte(t.g);
+
+  std::vector<Atteso> attese = scoperte_attese(m, 2, {1, 14});
+  for (int p = 3; p <= 4; ++p) {
+    const auto altre = p == 3 ? scoperte_attese(m, 3, {14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 52})
+                              : scoperte_attese(m, 4, {1, 30, 31});
+    attese.insert(attese.end(), altre.begin(), altre.end());
+  }
+  verifica_scoperte(t, attese);
+}
+
+INSTANTIATE_TEST_SUITE_P(Misure, DisposizioniRighe, ::testing::Values(kProgetto, kAltra),
+                         [](const auto& i) { return std::string(i.param.nome); });
+
+TEST(ScoproCarte, IlPostoCheHaChiusoVieneSaltato) {
+  for (const std::uint8_t chiude : {2, 3, 4}) {
+    SCOPED_TRACE("chiude il posto " + std::to_string(chiude));
+    Tavolo t;
+    std::vector<Atteso> attese;
+    for (int p = 2; p <= 4; ++p) {
+      if (p == chiude) continue;
+      t.mano(p, {7, 8});
+      const auto a = scoperte_attese(kProgetto, p, {7, 8});
+      attese.insert(attese.end(), a.begin(), a.end());
+    }
+    scopro_carte(t.g);
+    verifica_scoperte(t, attese);
+  }
+}
+
+TEST(ScoproCarte, UnaManoDi14CarteArrivaAiBordiAttesi) {
+  Tavolo t;
+  for (int p = 2; p <= 4; ++p) t.mano(p, std::vector<std::int16_t>(14, 33));
+  t.st.ncarte[2] = 200;  // a count beyond the hand's 14 positions
+  scopro_carte(t.g);
+  const auto carte = t.di(Disegno::Tipo::immagine);
+  ASSERT_EQ(carte.size(), 42U);
+  EXPECT_NEAR(carte[13].y, 565, TOLLERANZA);  // seat 2's anchor is the card's lower edge
+  EXPECT_NEAR(carte[27].x + carte[27].w, 696.7F, TOLLERANZA);
+  EXPECT_NEAR(carte[41].y + carte[41].h, 565, TOLLERANZA);
+  EXPECT_EQ(accessi_fuori_limite(), 0U);
+}
+
+}  // namespace
+}  // namespace gavorello

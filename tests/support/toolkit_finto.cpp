@@ -1,0 +1,373 @@
+#include "support/toolkit_finto.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "window/progetto_finestra.h"
+
+namespace gavorello {
+
+namespace {
+
+// Text metrics of a plain sans font, in pixels per point at 96 dpi, taken
+// into logical units at the design client area (1024 x 779 pixels).
+constexpr float PIXEL_PER_PUNTO = 96.0F / 72.0F;
+constexpr float UNITA_X_PER_PIXEL = LARGHEZZA_LOGICA / 1024.0F;
+constexpr float UNITA_Y_PER_PIXEL = ALTEZZA_LOGICA / 779.0F;
+
+std::size_t caratteri_utf8(const std::string& s) {
+  return static_cast<std::size_t>(
+      std::count_if(s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0U) != 0x80U; }));
+}
+
+}  // namespace
+
+ToolkitFinto::ToolkitFinto() {
+  for (const ControlloProgetto& c : controlli_progetto()) {
+    elementi_[c.controllo] = Elemento{c.left, c.top, c.width, c.height, c.visibile, {}};
+    ordine_.push_back(c.controllo);
+  }
+  for (const VoceMenu& v : barra_menu()) {
+    voci_[v.voce] = Voce{std::string(v.didascalia), v.spuntata, true};
+    ordine_.push_back(v.voce);
+  }
+  imposta_dimensioni_esterne(CLIENT_TWIPS_LARGHEZZA + CORNICE_LARGHEZZA, CLIENT_TWIPS_ALTEZZA + CORNICE_ALTEZZA);
+  scala_w_ = larghezza_client();
+  scala_h_ = altezza_client();
+  font_ = std::string(FONT_INIZIALE);
+  dimensione_ = DIMENSIONE_FONT_INIZIALE;
+}
+
+// --- Script -------------------------------------------------------------------
+
+void ToolkitFinto::aggiungi(Quando q, std::function<void(GestoreEventi&)> azione) {
+  copione_.push_back(Programmato{std::move(q), std::move(azione)});
+}
+
+void ToolkitFinto::premi(std::int16_t tasto, float x, float y, Quando q) {
+  aggiungi(std::move(q), [tasto, x, y](GestoreEventi& h) { h.Form_MouseDown(tasto, 0, x, y); });
+}
+
+void ToolkitFinto::muovi(float x, float y, Quando q) {
+  aggiungi(std::move(q), [x, y](GestoreEventi& h) { h.Form_MouseMove(0, 0, x, y); });
+}
+
+void ToolkitFinto::scegli(Controllo voce, Quando q) {
+  aggiungi(std::move(q), [this, voce](GestoreEventi& h) {
+    if (esiste(voce) && abilitata(voce) && visibile(voce)) h.menu_Click(voce);
+  });
+}
+
+void ToolkitFinto::clic_quadro(Quando q) {
+  aggiungi(std::move(q), [](GestoreEventi& h) { h.quadro_Click(); });
+}
+
+void ToolkitFinto::tasto_quadro(int carattere, Quando q) {
+  aggiungi(std::move(q), [carattere](GestoreEventi& h) { h.quadro_KeyPress(carattere); });
+}
+
+void ToolkitFinto::clic_pannello(Nome pannello, Quando q) {
+  aggiungi(std::move(q), [pannello](GestoreEventi& h) { h.pannello_Click(pannello); });
+}
+
+void ToolkitFinto::digita(int indice, const std::string& testo, Quando q) {
+  aggiungi(std::move(q), [this, indice, testo](GestoreEventi& h) {
+    const Controllo box{Nome::TxtPlayer, indice};
+    for (char c : testo) {
+      std::string attuale = this->testo(box);
+      if (caratteri_utf8(attuale) >= 7) break;
+      attuale.push_back(c);
+      imposta_testo(box, attuale);
+      h.TxtPlayer_Change(indice);
+    }
+  });
+}
+
+void ToolkitFinto::chiudi(Quando q) {
+  aggiungi(std::move(q), [](GestoreEventi& h) { h.Form_QueryUnload(); });
+}
+
+void ToolkitFinto::ridimensiona(float larghezza, float altezza, Quando q) {
+  aggiungi(std::move(q), [this, larghezza, altezza](GestoreEventi& h) {
+    imposta_dimensioni_esterne(larghezza, altezza);
+    h.Form_Resize();
+  });
+}
+
+void ToolkitFinto::minimizza(bool minimizzata, Quando q) {
+  aggiungi(std::move(q), [this, minimizzata](GestoreEventi& h) {
+    minimizzata_ = minimizzata;
+    h.Form_Resize();
+  });
+}
+
+void ToolkitFinto::evento(std::function<void(GestoreEventi&)> azione, Quando q) {
+  aggiungi(std::move(q), std::move(azione));
+}
+
+bool ToolkitFinto::pronto(const Programmato& p) const {
+  if (p.quando.ora_ms && *p.quando.ora_ms > ora_ms_) return false;
+  return !p.quando.se || p.quando.se();
+}
+
+void ToolkitFinto::accoda_evento(std::function<void(GestoreEventi&)> evento) {
+  std::lock_guard<std::mutex> lock(mutex_accodati_);
+  accodati_.push_back(std::move(evento));
+}
+
+void ToolkitFinto::servi_eventi_impl() {
+  ++servizi;
+  for (;;) {
+    std::deque<std::function<void(GestoreEventi&)>> accodati;
+    {
+      std::lock_guard<std::mutex> lock(mutex_accodati_);
+      accodati.swap(accodati_);
+    }
+    bool consegnato = !accodati.empty();
+    for (auto& e : accodati) consegna(e);
+
+    if (!copione_.empty() && pronto(copione_.front())) {
+      Programmato p = std::move(copione_.front());
+      copione_.pop_front();
+      ultimo_evento_ms_ = ora_ms_;
+      consegna(p.azione);
+      consegnato = true;
+    }
+    if (timer_attivo_ && prossimo_tick_ <= ora_ms_) {
+      prossimo_tick_ += std::max(intervallo_, 1);
+      consegna([](GestoreEventi& h) { h.Timer1_Timer(); });
+      consegnato = true;
+    }
+    if (consegnato) return;
+
+    // Nothing pending: let virtual time run to the next thing that can happen.
+    std::optional<std::int64_t> prossimo;
+    if (timer_attivo_) prossimo = prossimo_tick_;
+    if (!copione_.empty() && copione_.front().quando.ora_ms) {
+      const std::int64_t t = *copione_.front().quando.ora_ms;
+      prossimo = prossimo ? std::min(*prossimo, t) : t;
+    }
+    if (!prossimo || *prossimo - ultimo_evento_ms_ > limite_inattivita_ms) {
+      // Nothing will ever come: end the run as a player closing the window would.
+      richiedi_uscita();
+      return;
+    }
+    ora_ms_ = std::max(ora_ms_, *prossimo);
+  }
+}
+
+Risposta ToolkitFinto::messaggio_impl(const std::string& testo, Pulsanti pulsanti) {
+  messaggi.push_back(testo);
+  if (!risposte.empty()) {
+    const Risposta r = risposte.front();
+    risposte.pop_front();
+    return r;
+  }
+  return pulsanti == Pulsanti::ok ? Risposta::ok : Risposta::si;
+}
+
+// --- Drawing -------------------------------------------------------------------
+
+void ToolkitFinto::imposta_dimensioni_esterne(float larghezza, float altezza) {
+  esterna_w_ = larghezza;
+  esterna_h_ = altezza;
+}
+
+float ToolkitFinto::larghezza_client() const { return std::max(esterna_w_ - CORNICE_LARGHEZZA, 1.0F); }
+float ToolkitFinto::altezza_client() const { return std::max(esterna_h_ - CORNICE_ALTEZZA, 1.0F); }
+
+void ToolkitFinto::imposta_scala(float larghezza, float altezza) {
+  if (larghezza <= 0 || altezza <= 0) return;
+  scala_w_ = larghezza;
+  scala_h_ = altezza;
+  unita_x_ = larghezza / larghezza_client();
+  unita_y_ = altezza / altezza_client();
+}
+
+void ToolkitFinto::imposta_colore_sfondo(Colore c) {
+  sfondo_ = c;
+  Disegno d{Disegno::Tipo::sfondo};
+  d.colore = c;
+  disegni.push_back(d);
+}
+
+void ToolkitFinto::cancella() {
+  pos_x_ = 0;
+  pos_y_ = 0;
+  Disegno d{Disegno::Tipo::cancella};
+  d.colore = sfondo_;
+  disegni.push_back(d);
+}
+
+void ToolkitFinto::dipingi(Archivio archivio, int indice, float x, float y, float w, float h) {
+  Disegno d{Disegno::Tipo::immagine, archivio, indice, x, y, w, h};
+  disegni.push_back(d);
+}
+
+void ToolkitFinto::riquadro_pieno(float x1, float y1, float x2, float y2, Colore c) {
+  disegni.push_back(Disegno{Disegno::Tipo::riquadro_pieno, Archivio::carta, 0, x1, y1, x2, y2, c});
+}
+
+void ToolkitFinto::cornice(float x1, float y1, float x2, float y2, Colore c) {
+  disegni.push_back(Disegno{Disegno::Tipo::cornice, Archivio::carta, 0, x1, y1, x2, y2, c});
+}
+
+void ToolkitFinto::linea(float x1, float y1, float x2, float y2, Colore c) {
+  disegni.push_back(Disegno{Disegno::Tipo::linea, Archivio::carta, 0, x1, y1, x2, y2, c});
+}
+
+void ToolkitFinto::imposta_posizione(float x, float y) {
+  pos_x_ = x;
+  pos_y_ = y;
+}
+
+float ToolkitFinto::larghezza_testo(const std::string& testo) const {
+  return static_cast<float>(caratteri_utf8(testo)) * 0.6F * dimensione_ * PIXEL_PER_PUNTO * UNITA_X_PER_PIXEL;
+}
+
+float ToolkitFinto::altezza_riga() const { return 1.15F * dimensione_ * PIXEL_PER_PUNTO * UNITA_Y_PER_PIXEL; }
+
+void ToolkitFinto::stampa(const std::string& testo, bool a_capo) {
+  Disegno d{Disegno::Tipo::testo};
+  d.x = pos_x_;
+  d.y = pos_y_;
+  d.colore = colore_testo_;
+  d.testo = testo;
+  d.font = font_;
+  d.dimensione = dimensione_;
+  disegni.push_back(d);
+  if (a_capo) {
+    pos_x_ = 0;
+    pos_y_ += altezza_riga();
+  } else {
+    pos_x_ += larghezza_testo(testo);
+  }
+}
+
+std::vector<Disegno> ToolkitFinto::disegni_di(Disegno::Tipo tipo) const {
+  std::vector<Disegno> v;
+  std::copy_if(disegni.begin(), disegni.end(), std::back_inserter(v), [tipo](const Disegno& d) { return d.tipo == tipo; });
+  return v;
+}
+
+void ToolkitFinto::imposta_timer(int intervallo_ms, bool attivo) {
+  intervallo_ = intervallo_ms;
+  timer_attivo_ = attivo;
+  prossimo_tick_ = ora_ms_ + std::max(intervallo_ms, 1);
+  if (attivo) intervalli_timer.push_back(intervallo_ms);
+}
+
+// --- Menus and controls -------------------------------------------------------
+
+bool ToolkitFinto::spunta(Controllo voce) const {
+  const auto it = voci_.find(voce);
+  return it != voci_.end() && it->second.spuntata;
+}
+
+void ToolkitFinto::imposta_spunta(Controllo voce, bool spuntata) {
+  if (auto it = voci_.find(voce); it != voci_.end()) it->second.spuntata = spuntata;
+}
+
+bool ToolkitFinto::abilitata(Controllo voce) const {
+  const auto it = voci_.find(voce);
+  return it != voci_.end() && it->second.abilitata;
+}
+
+void ToolkitFinto::imposta_abilitata(Controllo voce, bool abilitata) {
+  if (auto it = voci_.find(voce); it != voci_.end()) it->second.abilitata = abilitata;
+}
+
+std::string ToolkitFinto::didascalia(Controllo voce) const {
+  const auto it = voci_.find(voce);
+  return it != voci_.end() ? it->second.didascalia : std::string();
+}
+
+void ToolkitFinto::imposta_didascalia(Controllo voce, const std::string& testo) {
+  if (auto it = voci_.find(voce); it != voci_.end()) it->second.didascalia = testo;
+}
+
+void ToolkitFinto::aggiungi_voce(Controllo voce) {
+  if (!e_voce_menu(voce.nome) || voci_.contains(voce)) return;
+  voci_[voce] = Voce{};
+  ordine_.push_back(voce);
+}
+
+bool ToolkitFinto::esiste(Controllo c) const { return voci_.contains(c) || elementi_.contains(c); }
+
+const ToolkitFinto::Elemento* ToolkitFinto::elemento(Controllo c) const {
+  const auto it = elementi_.find(c);
+  return it != elementi_.end() ? &it->second : nullptr;
+}
+
+ToolkitFinto::Elemento* ToolkitFinto::elemento(Controllo c) {
+  const auto it = elementi_.find(c);
+  return it != elementi_.end() ? &it->second : nullptr;
+}
+
+bool ToolkitFinto::visibile(Controllo c) const {
+  if (const auto it = voci_.find(c); it != voci_.end()) return it->second.visibile;
+  const Elemento* e = elemento(c);
+  return e != nullptr && e->visibile;
+}
+
+void ToolkitFinto::mostra(Controllo c, bool visibile) {
+  if (auto it = voci_.find(c); it != voci_.end()) it->second.visibile = visibile;
+  if (Elemento* e = elemento(c)) e->visibile = visibile;
+}
+
+void ToolkitFinto::sposta(Controllo c, float left, float top) {
+  imposta_proprieta(c, Proprieta::left, left);
+  imposta_proprieta(c, Proprieta::top, top);
+}
+
+void ToolkitFinto::in_primo_piano(Controllo c) {
+  if (elemento(c) != nullptr) portati_davanti.push_back(c);
+}
+
+std::string ToolkitFinto::testo(Controllo c) const {
+  const Elemento* e = elemento(c);
+  return e != nullptr ? e->testo : std::string();
+}
+
+void ToolkitFinto::imposta_testo(Controllo c, const std::string& testo) {
+  if (Elemento* e = elemento(c)) e->testo = testo;
+}
+
+void ToolkitFinto::aggiungi_controllo(Controllo c) {
+  const Elemento* primo = elemento(Controllo{c.nome, 1});
+  if (primo == nullptr || elementi_.contains(c)) return;
+  Elemento copia = *primo;
+  copia.visibile = false;
+  copia.testo.clear();
+  elementi_[c] = copia;
+  ordine_.push_back(c);
+}
+
+std::vector<Controllo> ToolkitFinto::elenco_controlli() const { return ordine_; }
+
+float ToolkitFinto::unita_per_twip(Proprieta p) const {
+  return (p == Proprieta::left || p == Proprieta::width) ? unita_x_ : unita_y_;
+}
+
+std::optional<float> ToolkitFinto::proprieta(Controllo c, Proprieta p) const {
+  const Elemento* e = elemento(c);
+  if (e == nullptr) return std::nullopt;
+  const std::optional<float>& v = p == Proprieta::left    ? e->left
+                                  : p == Proprieta::top   ? e->top
+                                  : p == Proprieta::width ? e->width
+                                                          : e->height;
+  if (!v) return std::nullopt;
+  return *v * unita_per_twip(p);
+}
+
+void ToolkitFinto::imposta_proprieta(Controllo c, Proprieta p, float valore) {
+  Elemento* e = elemento(c);
+  if (e == nullptr) return;
+  std::optional<float>& v = p == Proprieta::left    ? e->left
+                            : p == Proprieta::top   ? e->top
+                            : p == Proprieta::width ? e->width
+                                                    : e->height;
+  if (v) v = valore / unita_per_twip(p);
+}
+
+}  // namespace gavorello
