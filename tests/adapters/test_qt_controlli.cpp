@@ -114,10 +114,12 @@ TEST_F(QtControlli, UnaProprietaMancanteEAssente) {
   for (const Controllo c : {Controllo{Nome::menu_game}, Controllo{Nome::velocità, 1}, Controllo{Nome::TxtPlayer, 9},
                             Controllo{Nome::carta, 0}}) {
     for (Proprieta p : {Proprieta::left, Proprieta::top, Proprieta::width, Proprieta::height}) {
-      EXPECT_FALSE(tk.proprieta(c, p).has_value());
       tk.imposta_proprieta(c, p, 10);
+      EXPECT_FALSE(tk.proprieta(c, p).has_value());
     }
     tk.sposta(c, 1, 1);
+  }
+  for (const Controllo c : {Controllo{Nome::TxtPlayer, 9}, Controllo{Nome::carta, 0}}) {  // no such control
     tk.mostra(c, true);
     tk.in_primo_piano(c);
     tk.imposta_testo(c, "x");

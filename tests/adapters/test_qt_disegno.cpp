@@ -85,6 +85,17 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoRiquadro{{1024, 780}, 420, 320, 400, 300, QRect(512, 390, 26, 26)},
                       CasoRiquadro{{800, 600}, 0, 0, 800, 600, QRect(0, 0, 800, 600)}));
 
+// The game compares the scale with 800 x 600 to know a resize has fixed it.
+TEST_F(QtDisegno, LaScalaSiRileggeEsattamenteFinchéIlClientNonCambia) {
+  for (const QSize s : {QSize(1917, 1061), QSize(1279, 1003), QSize(333, 777)}) {
+    client(s);
+    EXPECT_EQ(tk.larghezza_scala(), LARGHEZZA_LOGICA);
+    EXPECT_EQ(tk.altezza_scala(), ALTEZZA_LOGICA);
+  }
+  tk.ridimensiona_client({666, 777});  // same units per pixel, twice the width
+  EXPECT_NEAR(tk.larghezza_scala(), 1600, 0.01);
+}
+
 TEST_F(QtDisegno, RiquadriAdiacentiNonLascianoFessure) {
   client({1023, 777});
   tk.imposta_colore_sfondo(VERDE_TAVOLO);

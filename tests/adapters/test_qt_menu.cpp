@@ -118,6 +118,18 @@ TEST_F(QtMenu, LeCanzoniAggiunteVengonoDopoLUltima) {
   EXPECT_EQ(elenco.back(), (Controllo{Nome::canzoni, 3}));
 }
 
+TEST_F(QtMenu, UnaVoceNascostaNonOccupaPosto) {
+  for (const VoceMenu& v : barra_menu()) EXPECT_TRUE(tk.visibile(v.voce));
+  const Controllo canzone{Nome::canzoni, 1};
+  tk.mostra(canzone, false);
+  EXPECT_FALSE(tk.visibile(canzone));
+  EXPECT_FALSE(tk.azione_menu(canzone)->isVisible());
+  tk.mostra({Nome::menu_music}, false);
+  EXPECT_FALSE(tk.azione_menu({Nome::menu_music})->isVisible());
+  tk.mostra(canzone, true);
+  EXPECT_TRUE(tk.visibile(canzone));
+}
+
 TEST_F(QtMenu, VociSconosciuteOGiaPresentiSonoIgnorate) {
   const std::size_t prima = tk.elenco_controlli().size();
   tk.aggiungi_voce({Nome::canzoni, 1});     // already there

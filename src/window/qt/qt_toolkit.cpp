@@ -280,11 +280,21 @@ void QtToolkit::imposta_scala(float larghezza, float altezza) {
   if (c.isEmpty()) return;
   ux_ = static_cast<double>(larghezza) / c.width();
   uy_ = static_cast<double>(altezza) / c.height();
+  scala_impostata_ = {larghezza, altezza};
+  client_della_scala_ = c;
   preparate_ = false;
 }
 
-float QtToolkit::larghezza_scala() const { return static_cast<float>(ux_ * dimensione_client().width()); }
-float QtToolkit::altezza_scala() const { return static_cast<float>(uy_ * dimensione_client().height()); }
+// Until the client changes size, the scale reads back exactly as it was set.
+float QtToolkit::larghezza_scala() const {
+  const QSize c = dimensione_client();
+  return c == client_della_scala_ ? scala_impostata_.first : static_cast<float>(ux_ * c.width());
+}
+
+float QtToolkit::altezza_scala() const {
+  const QSize c = dimensione_client();
+  return c == client_della_scala_ ? scala_impostata_.second : static_cast<float>(uy_ * c.height());
+}
 
 double QtToolkit::scala_x() const { return superficie_->rapporto_pixel() / ux_; }
 double QtToolkit::scala_y() const { return superficie_->rapporto_pixel() / uy_; }
@@ -667,11 +677,14 @@ QWidget* QtToolkit::widget(Controllo c) const {
 }
 
 bool QtToolkit::visibile(Controllo c) const {
+  if (const VoceQt* v = trova_voce(c)) return v->azione->isVisible();
   const QWidget* w = widget(c);
   return w != nullptr && !w->isHidden();
 }
 
 void QtToolkit::mostra(Controllo c, bool vis) {
+  // A hidden menu item takes no room in its menu and cannot be chosen.
+  if (VoceQt* v = trova_voce(c)) v->azione->setVisible(vis);
   QWidget* w = widget(c);
   if (w == nullptr) return;
   w->setVisible(vis);

@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "window/toolkit.h"
@@ -179,6 +180,8 @@ class QtToolkit final : public Toolkit {
   // Drawing units per client pixel, fixed by the last imposta_scala (twips at creation).
   double ux_ = 15.0;
   double uy_ = 15.0;
+  std::pair<float, float> scala_impostata_{15360.0F, 11688.0F};
+  QSize client_della_scala_;
   Colore sfondo_{192, 192, 192};
   float pos_x_ = 0;
   float pos_y_ = 0;
