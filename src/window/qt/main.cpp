@@ -2,14 +2,17 @@
 // returns here only when the player quits.
 #include <QApplication>
 #include <QFile>
+#include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <memory>
 
 #include "engine/casuale.h"
 #include "engine/gioco.h"
 #include "engine/stato.h"
-#include "sound/dispositivo_muto.h"
+#include "sound/dispositivi.h"
+#include "sound/sdl/dispositivi_sdl.h"
 #include "window/avvio.h"
 #include "window/form1.h"
 #include "window/progetto_finestra.h"
@@ -25,10 +28,15 @@ int main(int argc, char** argv) {
   try {
     StatoTavolo stato;
     CasualeStandard casuale;
-    DispositivoMuto onda;
-    DispositivoMuto sequencer;
     QtToolkit tk;
-    Gioco g(stato, tk, casuale, onda, sequencer, cartella);
+    // Declared after the window services, so they are gone before it: a song's
+    // end reported from the audio thread never finds the window destroyed.
+    const std::unique_ptr<DispositivoMci> onda = crea_onda_sdl();
+    const std::unique_ptr<DispositivoMci> sequencer = crea_sequencer_sdl();
+    sequencer->alla_fine([&tk](std::int16_t codice) {
+      tk.accoda_evento([codice](GestoreEventi& gestore) { gestore.MMC1_Done(codice); });
+    });
+    Gioco g(stato, tk, casuale, *onda, *sequencer, cartella);
     g.passi = passi_del_gioco(g);
     Form1 form(g);
     tk.collega(&form);
