@@ -5,10 +5,8 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QScrollBar>
 #include <QTextBlockFormat>
 #include <QTextCursor>
-#include <QWindow>
 #include <cmath>
 
 #include "window/qt/immagini_carte.h"
