@@ -1,0 +1,175 @@
+// A whole table painted through the real window and the real card pictures:
+// hands, backs of both decks, the piles, the meld rows and the names, checked
+// pixel by pixel at chosen logical points, at the design size and maximized on
+// a large screen.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QMainWindow>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "engine/carte.h"
+#include "engine/casuale.h"
+#include "engine/gioco.h"
+#include "sound/dispositivo_muto.h"
+#include "test_qt_registro.h"
+#include "window/pittura.h"
+#include "window/qt/qt_toolkit.h"
+#include "window/righe.h"
+
+namespace gavorello {
+namespace {
+
+struct Media {
+  int r = 0, g = 0, b = 0;
+};
+
+// Mean colour of the pixels inside a logical rectangle.
+Media media(const QtToolkit& tk, const QImage& img, float x1, float y1, float x2, float y2) {
+  const QRect r = tk.rettangolo_pixel(x1, y1, x2, y2).intersected(img.rect());
+  long sr = 0, sg = 0, sb = 0, n = 0;
+  for (int y = r.top(); y <= r.bottom(); ++y) {
+    for (int x = r.left(); x <= r.right(); ++x) {
+      const QRgb p = img.pixel(x, y);
+      sr += qRed(p);
+      sg += qGreen(p);
+      sb += qBlue(p);
+      ++n;
+    }
+  }
+  if (n == 0) return {};
+  return {static_cast<int>(sr / n), static_cast<int>(sg / n), static_cast<int>(sb / n)};
+}
+
+bool contiene_bianco(const QtToolkit& tk, const QImage& img, float x1, float y1, float x2, float y2) {
+  const QRect r = tk.rettangolo_pixel(x1, y1, x2, y2).intersected(img.rect());
+  for (int y = r.top(); y <= r.bottom(); ++y) {
+    for (int x = r.left(); x <= r.right(); ++x) {
+      const QRgb p = img.pixel(x, y);
+      if (qRed(p) > 230 && qGreen(p) > 230 && qBlue(p) > 230) return true;
+    }
+  }
+  return false;
+}
+
+class TavoloQt : public ::testing::TestWithParam<QSize> {
+ protected:
+  void SetUp() override {
+    tk.finestra().show();
+    prova::sbriga_eventi();
+    tk.ridimensiona_client(GetParam());
+    tk.imposta_scala(LARGHEZZA_LOGICA, ALTEZZA_LOGICA);
+    tk.imposta_colore_sfondo(VERDE_TAVOLO);
+    st.centro_x = 400;
+    st.centro_y = 300;
+    st.larghezza_carta = 60;
+    st.altezza_carta = 94.2505F;
+    st.divisore_passo = 3;
+    st.nomi[1] = "TU";
+    st.nomi[2] = "OVEST";
+    st.nomi[3] = "NORD";
+    st.nomi[4] = "EST";
+    st.turno = 1;
+  }
+
+  void dipingi_tavolo() {
+    // Seat 1: fourteen cards ending with the two of clubs; the second is selected.
+    const int mano[14] = {13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 14, 1, 28};
+    st.ncarte[1] = 14;
+    for (int i = 1; i <= 14; ++i) st.carte[1][i] = static_cast<std::int16_t>(mano[i - 1]);
+    st.carte[1][2] = static_cast<std::int16_t>(st.carte[1][2] + SEGNO_SELEZIONE);
+    // Seat 3: twelve deck-A cards (blue backs), the last of deck B (red back).
+    st.ncarte[3] = 13;
+    for (int i = 1; i <= 12; ++i) st.carte[3][i] = static_cast<std::int16_t>(i);
+    st.carte[3][13] = 60;
+    // Seats 2 and 4: deck B, then deck A.
+    st.ncarte[2] = 10;
+    st.ncarte[4] = 10;
+    for (int i = 1; i <= 10; ++i) {
+      st.carte[2][i] = static_cast<std::int16_t>(60 + i);
+      st.carte[4][i] = static_cast<std::int16_t>(20 + i);
+    }
+    // Rows: seat 1 a run of three hearts, seat 3 a set, seats 2 and 4 a run each.
+    const auto riga = [this](int posto, std::initializer_list<int> codici) {
+      int n = 0;
+      for (int c : codici) st.tavolo[posto][++n] = static_cast<std::int16_t>(c);
+      st.tavolo[posto][++n] = FINE_COMBINAZIONE;
+      st.ntavolo[posto] = static_cast<std::uint8_t>(n);
+    };
+    riga(1, {5, 6, 7});
+    riga(3, {9, 22, 48});
+    riga(2, {40, 41, 42});
+    riga(4, {70, 71, 72, 73});
+
+    ridisegno_carte(g);
+    for (std::uint8_t s = 2; s <= 4; ++s) ridisegno_dorsi(g, s);
+    for (std::uint8_t s = 1; s <= 4; ++s) calo_carte(g, s);
+    // The piles as a deal leaves them: a face on the pile, a red back on the stock.
+    tk.dipingi(Archivio::carta, faccia(41), 340, 300 - 94.2505F / 2, 60, 94.2505F);
+    tk.dipingi(Archivio::dorsov, 1, 400, 300 - 94.2505F / 2, 60, 94.2505F);
+    prova::sbriga_eventi();
+  }
+
+  StatoTavolo st;
+  QtToolkit tk;
+  CasualeStandard rng;
+  DispositivoMuto onda, sequencer;
+  Gioco g{st, tk, rng, onda, sequencer, std::filesystem::temp_directory_path()};
+};
+
+TEST_P(TavoloQt, OgniCosaAlSuoPosto) {
+  dipingi_tavolo();
+  const QImage img = tk.immagine_tavolo();
+  if (const char* cartella = std::getenv("GAVORELLO_TEST_PNG")) {
+    img.save(QString::fromStdString(std::string(cartella) + "/tavolo-" + std::to_string(GetParam().width()) + ".png"));
+  }
+
+  // Table green where nothing lies.
+  const Media verde = media(tk, img, 140, 40, 160, 60);
+  EXPECT_EQ(verde.r, 0);
+  EXPECT_EQ(verde.g, 112);
+  EXPECT_EQ(verde.b, 0);
+
+  // The last card of the hand, the two of clubs, is white in its middle.
+  const Media due = media(tk, img, 530, 525, 550, 540);
+  EXPECT_GT(due.r, 200);
+  EXPECT_GT(due.g, 200);
+  EXPECT_GT(due.b, 200);
+
+  // The selected second card stands 25 units higher: its raised top shows over the table.
+  const Media alzata = media(tk, img, 275, 465, 285, 480);
+  EXPECT_GT(alzata.g, 150);
+  EXPECT_GT(alzata.r, 150);
+  const Media non_alzata = media(tk, img, 340, 465, 350, 475);  // above the fourth card: table
+  EXPECT_EQ(non_alzata.r, 0);
+  EXPECT_EQ(non_alzata.g, 112);
+
+  // Blue back of deck A on seat 3's first card, red back of deck B on its last.
+  const Media blu = media(tk, img, 262, 45, 268, 90);
+  EXPECT_GT(blu.b, blu.r + 30);
+  const Media rosso = media(tk, img, 500, 45, 540, 90);
+  EXPECT_GT(rosso.r, rosso.b + 30);
+  // Seat 2 holds deck B (red, lying), seat 4 deck A (blue, lying).
+  const Media rosso_lato = media(tk, img, 40, 200, 90, 240);
+  EXPECT_GT(rosso_lato.r, rosso_lato.b + 30);
+  const Media blu_lato = media(tk, img, 710, 200, 760, 240);
+  EXPECT_GT(blu_lato.b, blu_lato.r + 30);
+
+  // The stock's red back; the pile's face, the two of spades, is mostly white.
+  const Media tallone = media(tk, img, 415, 280, 445, 320);
+  EXPECT_GT(tallone.r, tallone.b + 30);
+  const Media pozzo = media(tk, img, 345, 260, 395, 340);
+  EXPECT_GT(pozzo.r + pozzo.g + pozzo.b, 3 * 150);
+
+  // The seat to play (1) has its name in white; seat 3's is not white.
+  EXPECT_TRUE(contiene_bianco(tk, img, 368, 464, 420, 480));
+  EXPECT_FALSE(contiene_bianco(tk, img, 368, 124, 420, 140));
+}
+
+INSTANTIATE_TEST_SUITE_P(Schermi, TavoloQt, ::testing::Values(QSize(1024, 779), QSize(1920, 1050)),
+                         [](const auto& i) { return "client" + std::to_string(i.param.width()); });
+
+}  // namespace
+}  // namespace gavorello
