@@ -93,7 +93,7 @@ void scrivi(const QString& cartella) {
       immagini->immagine(Archivio::carta, 13, s).save(cartella + QStringLiteral("/re") + suffisso);
     }
   }
-  ImmaginiCarte::quadro().save(cartella + QStringLiteral("/quadro.png"));
+  ImmaginiCarte().quadro().save(cartella + QStringLiteral("/quadro.png"));
   const QImage icona = ImmaginiCarte::icona();
   icona.save(cartella + QStringLiteral("/icona.png"));
   QImage grande(icona.size() * 8, QImage::Format_RGB32);
@@ -115,6 +115,12 @@ int main(int argc, char** argv) {
     t.start();
     ImmaginiCarte immagini;
     std::printf("card pictures (%s)\n  reading the deck: %.1f ms\n", qPrintable(immagini.mazzo_usato()), ms(t));
+  }
+  {
+    QElapsedTimer t;
+    t.start();
+    const QImage quadro = ImmaginiCarte().quadro();
+    std::printf("  title picture %dx%d, deck reading included: %.1f ms\n", quadro.width(), quadro.height(), ms(t));
   }
   mazzo_intero(QSize(96, 153));
   mazzo_intero(QSize(288, 459));

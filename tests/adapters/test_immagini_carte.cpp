@@ -349,7 +349,7 @@ TEST(ImmaginiCarte, LaCacheRendeLaStessaImmagineETieneSoloLeMisureRecenti) {
 }
 
 TEST(ImmaginiCarte, QuadroDelTitoloEIcona) {
-  const QImage quadro = ImmaginiCarte::quadro();
+  const QImage quadro = ImmaginiCarte().quadro();
   ASSERT_EQ(quadro.size(), QSize(640, 480));
   std::set<QRgb> colori;
   for (int y = 0; y < quadro.height(); y += 3) {

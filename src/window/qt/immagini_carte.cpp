@@ -449,22 +449,19 @@ void ImmaginiCarte::prepara(QSize upright_pixel) {
 QString ImmaginiCarte::mazzo_usato() const { return d_->nome_mazzo; }
 
 QImage ImmaginiCarte::quadro() {
-  // The title shows the installed deck's faces when there is one.
+  // The title shows the installed deck's faces when there is one, drawn with
+  // the copy of the deck read by the constructor: no second reading delays it.
   std::unique_ptr<QSvgRenderer> r;
-  for (const MazzoNoto& m : MAZZI) {
-    const std::filesystem::path file = std::filesystem::path("/usr/share/carddecks") / m.cartella / m.file;
-    std::error_code errore;
-    if (!std::filesystem::is_regular_file(file, errore)) continue;
-    r = apri(QString::fromStdString(file.string()));
-    if (r) break;
-  }
-  return disegni::quadro([&r](QPainter& p, const QRectF& rett, int f) {
+  if (!d_->file_mazzo.isEmpty()) r = d_->prendi();
+  QImage im = disegni::quadro([&r](QPainter& p, const QRectF& rett, int f) {
     if (r) {
       r->render(&p, id_faccia(f), rett);
     } else {
       disegni::faccia(p, rett, f);
     }
   });
+  if (r) d_->rendi(std::move(r));
+  return im;
 }
 
 QImage ImmaginiCarte::icona() { return disegni::icona(); }

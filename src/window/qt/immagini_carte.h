@@ -34,8 +34,9 @@ class ImmaginiCarte {
   // or "disegnate" for the plain drawn faces).
   QString mazzo_usato() const;
 
-  // The 640 x 480 title picture and the 32 x 32 icon, drawn by our code.
-  static QImage quadro();
+  // The 640 x 480 title picture, with faces of the deck already read, and the
+  // 32 x 32 icon, both drawn by our code.
+  QImage quadro();
   static QImage icona();
 
  private:

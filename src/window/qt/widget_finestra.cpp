@@ -135,7 +135,7 @@ void SuperficieTavolo::mouseMoveEvent(QMouseEvent* e) {
 // ---- title picture ----
 
 QuadroTitolo::QuadroTitolo(QtToolkit& tk, QWidget* genitore)
-    : QWidget(genitore), tk_(tk), originale_(ImmaginiCarte::quadro()) {
+    : QWidget(genitore), tk_(tk), originale_(tk.immagini_->quadro()) {
   setFocusPolicy(Qt::StrongFocus);
   setAttribute(Qt::WA_OpaquePaintEvent);
 }
