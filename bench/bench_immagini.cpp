@@ -119,8 +119,13 @@ int main(int argc, char** argv) {
   {
     QElapsedTimer t;
     t.start();
-    const QImage quadro = ImmaginiCarte().quadro();
-    std::printf("  title picture %dx%d, deck reading included: %.1f ms\n", quadro.width(), quadro.height(), ms(t));
+    ImmaginiCarte immagini;
+    std::printf("  reading the deck again: %.1f ms\n", ms(t));
+    for (const QSize s : {QSize(640, 480), QSize(512, 384), QSize(960, 530)}) {
+      t.restart();
+      const QImage quadro = immagini.quadro(s);
+      std::printf("  title picture %dx%d: %.1f ms\n", quadro.width(), quadro.height(), ms(t));
+    }
   }
   mazzo_intero(QSize(96, 153));
   mazzo_intero(QSize(288, 459));

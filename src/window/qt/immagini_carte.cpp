@@ -448,7 +448,7 @@ void ImmaginiCarte::prepara(QSize upright_pixel) {
 
 QString ImmaginiCarte::mazzo_usato() const { return d_->nome_mazzo; }
 
-QImage ImmaginiCarte::quadro() {
+QImage ImmaginiCarte::quadro(QSize pixel) {
   // The title shows the installed deck's faces when there is one, drawn with
   // the copy of the deck read by the constructor: no second reading delays it.
   std::unique_ptr<QSvgRenderer> r;
@@ -459,7 +459,7 @@ QImage ImmaginiCarte::quadro() {
     } else {
       disegni::faccia(p, rett, f);
     }
-  });
+  }, pixel);
   if (r) d_->rendi(std::move(r));
   return im;
 }

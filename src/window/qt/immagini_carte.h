@@ -34,9 +34,10 @@ class ImmaginiCarte {
   // or "disegnate" for the plain drawn faces).
   QString mazzo_usato() const;
 
-  // The 640 x 480 title picture, with faces of the deck already read, and the
+  // The title picture (640 x 480 unless another size is asked: it keeps its
+  // shape, centred on the felt), with faces of the deck already read, and the
   // 32 x 32 icon, both drawn by our code.
-  QImage quadro();
+  QImage quadro(QSize pixel = QSize(640, 480));
   static QImage icona();
 
  private:

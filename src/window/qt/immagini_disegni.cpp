@@ -311,19 +311,27 @@ void dorso(QPainter& p, const QRectF& r, int indice) {
   p.restore();
 }
 
-QImage quadro(const PittoreFaccia& pittore) {
+QImage quadro(const PittoreFaccia& pittore, QSize pixel) {
   constexpr int L = 640, A = 480;
-  QImage im(L, A, QImage::Format_ARGB32_Premultiplied);
+  if (pixel.isEmpty()) pixel = QSize(L, A);
+  QImage im(pixel, QImage::Format_ARGB32_Premultiplied);
   im.fill(VERDE_TAVOLO_Q);
   QPainter p(&im);
   p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
+  // Drawn in 640 x 480 units, scaled to fit and centred: the picture stays crisp
+  // and keeps its shape in a box of any size, the felt filling the rest.
+  const double k = std::min(pixel.width() / static_cast<double>(L), pixel.height() / static_cast<double>(A));
+  QTransform base;
+  base.translate((pixel.width() - L * k) / 2, (pixel.height() - A * k) / 2);
+  base.scale(k, k);
+  p.setTransform(base);
 
   // Felt: the table green, a little lighter under an imagined lamp.
   QRadialGradient luce(QPointF(L / 2.0, A * 0.42), L * 0.62);
   luce.setColorAt(0, QColor(18, 140, 30));
   luce.setColorAt(0.55, VERDE_TAVOLO_Q);
   luce.setColorAt(1, QColor(0, 72, 8));
-  p.fillRect(im.rect(), luce);
+  p.fillRect(base.inverted().mapRect(QRectF(im.rect())), luce);
 
   // A gilt double frame.
   const QColor oro(214, 178, 84);
@@ -350,14 +358,18 @@ QImage quadro(const PittoreFaccia& pittore) {
   {
     QPainter po(&ombra);
     po.setRenderHint(QPainter::Antialiasing);
+    po.setTransform(base);
     testo_in(po, QStringLiteral("Gavorello"), box_titolo.translated(3, 5), QColor(0, 0, 0, 110), famiglie_titolo,
              true);
   }
   // A cheap blur: the shadow drawn a few times, slightly offset.
+  p.save();
+  p.resetTransform();
   for (const auto& d : std::array<QPointF, 5>{{{0, 0}, {1.5, 0}, {-1.5, 0}, {0, 1.5}, {0, -1.5}}}) {
     p.setOpacity(0.3);
-    p.drawImage(d, ombra);
+    p.drawImage(d * k, ombra);
   }
+  p.restore();
   p.setOpacity(1);
   QLinearGradient dorato(box_titolo.topLeft(), box_titolo.bottomLeft());
   dorato.setColorAt(0, QColor(255, 244, 190));

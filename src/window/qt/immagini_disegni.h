@@ -36,7 +36,7 @@ void dorso(QPainter& p, const QRectF& r, int indice);
 using PittoreFaccia = std::function<void(QPainter& p, const QRectF& r, int faccia)>;
 
 // The 640 x 480 title picture.
-QImage quadro(const PittoreFaccia& pittore);
+QImage quadro(const PittoreFaccia& pittore, QSize pixel);
 
 // The 32 x 32 icon on a transparent background.
 QImage icona();

@@ -135,7 +135,7 @@ void SuperficieTavolo::mouseMoveEvent(QMouseEvent* e) {
 // ---- title picture ----
 
 QuadroTitolo::QuadroTitolo(QtToolkit& tk, QWidget* genitore)
-    : QWidget(genitore), tk_(tk), originale_(tk.immagini_->quadro()) {
+    : QWidget(genitore), tk_(tk) {
   setFocusPolicy(Qt::StrongFocus);
   setAttribute(Qt::WA_OpaquePaintEvent);
 }
@@ -144,8 +144,8 @@ void QuadroTitolo::paintEvent(QPaintEvent*) {
   const double r = devicePixelRatioF() > 0 ? devicePixelRatioF() : 1.0;
   const QSize voluta(std::max(1, static_cast<int>(std::lround(width() * r))),
                      std::max(1, static_cast<int>(std::lround(height() * r))));
-  if (scalata_.size() != voluta && !originale_.isNull())
-    scalata_ = QPixmap::fromImage(originale_.scaled(voluta, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+  // Drawn anew at the size shown, so it is crisp and keeps its shape.
+  if (scalata_.size() != voluta) scalata_ = QPixmap::fromImage(tk_.immagini_->quadro(voluta));
   QPainter p(this);
   if (scalata_.isNull()) {
     p.fillRect(rect(), Qt::black);

@@ -75,7 +75,6 @@ class QuadroTitolo final : public QWidget {
 
  private:
   QtToolkit& tk_;
-  QImage originale_;
   QPixmap scalata_;
   bool premuto_ = false;
 };
