@@ -6,15 +6,11 @@
 #include <vector>
 
 #include "engine/serie.h"
-#include "support/banco.h"
+#include "support/tavolo_di_prova.h"
 #include "window/pittura.h"
 
 namespace gavorello {
 namespace {
-
-struct Riquadro {
-  float x1, y1, x2, y2;
-};
 
 // One layout of the table and where things must land with it.
 struct Misure {
@@ -45,46 +41,15 @@ const Misure kAltra{"altra", 410, 290, 72, 100, 4, 275, 18, 460, 435, 581,
                     {0, 155, 120, 551}, {700, 155, 800, 551},
                     700, 155, 374, 438, 130, 130, 682, 258};
 
-constexpr float TOLLERANZA = 1e-3F;
 
-struct Tavolo : Banco {
-  explicit Tavolo(const Misure& m = kProgetto) {
-    accessi_fuori_limite() = 0;
-    st.centro_x = m.cx;
-    st.centro_y = m.cy;
-    st.larghezza_carta = m.W;
-    st.altezza_carta = m.H;
-    st.divisore_passo = m.d;
+struct Tavolo : TavoloDiProva {
+  explicit Tavolo(const Misure& m = kProgetto) : TavoloDiProva({m.cx, m.cy, m.W, m.H, m.d}) {
     st.nomi[1] = "TU";
     st.nomi[2] = "OVEST";
     st.nomi[3] = "NORD";
     st.nomi[4] = "EST";
   }
-  void mano(int posto, const std::vector<std::int16_t>& codici) {
-    st.ncarte[posto] = static_cast<std::uint8_t>(codici.size());
-    for (std::size_t i = 0; i < codici.size(); ++i) st.carte[posto][static_cast<int>(i) + 1] = codici[i];
-  }
-  std::vector<Disegno> di(Disegno::Tipo t) const { return tk.disegni_di(t); }
 };
-
-void riquadro_atteso(const Disegno& d, Riquadro r) {
-  ASSERT_EQ(d.tipo, Disegno::Tipo::riquadro_pieno);
-  EXPECT_EQ(d.colore, VERDE_TAVOLO);
-  EXPECT_NEAR(std::min(d.x, d.w), r.x1, TOLLERANZA);
-  EXPECT_NEAR(std::min(d.y, d.h), r.y1, TOLLERANZA);
-  EXPECT_NEAR(std::max(d.x, d.w), r.x2, TOLLERANZA);
-  EXPECT_NEAR(std::max(d.y, d.h), r.y2, TOLLERANZA);
-}
-
-void immagine_attesa(const Disegno& d, Archivio a, int indice, float x, float y, float w, float h) {
-  ASSERT_EQ(d.tipo, Disegno::Tipo::immagine);
-  EXPECT_EQ(d.archivio, a);
-  EXPECT_EQ(d.indice, indice);
-  EXPECT_NEAR(d.x, x, TOLLERANZA);
-  EXPECT_NEAR(d.y, y, TOLLERANZA);
-  EXPECT_NEAR(d.w, w, TOLLERANZA);
-  EXPECT_NEAR(d.h, h, TOLLERANZA);
-}
 
 class Disposizioni : public ::testing::TestWithParam<Misure> {};
 

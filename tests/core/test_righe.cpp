@@ -6,16 +6,12 @@
 #include <vector>
 
 #include "engine/serie.h"
-#include "support/banco.h"
+#include "support/tavolo_di_prova.h"
 #include "window/pittura.h"
 #include "window/righe.h"
 
 namespace gavorello {
 namespace {
-
-struct Riquadro {
-  float x1, y1, x2, y2;
-};
 
 // One layout of the table and where the rows and the reveal must land with it.
 struct Misure {
@@ -42,47 +38,11 @@ const Misure kAltra{"altra", 410, 290, 72, 100, 4, 300, 14.4F, 327, 153, 250, 67
                     {150, 155, 250, 443}, {570, 155, 670, 443},
                     18, 120, 317, 700, 245};
 
-constexpr float TOLLERANZA = 1e-3F;
 constexpr std::int16_t FINE = FINE_COMBINAZIONE;
 
-struct Tavolo : Banco {
-  explicit Tavolo(const Misure& m = kProgetto) {
-    accessi_fuori_limite() = 0;
-    st.centro_x = m.cx;
-    st.centro_y = m.cy;
-    st.larghezza_carta = m.W;
-    st.altezza_carta = m.H;
-    st.divisore_passo = m.d;
-  }
-  void riga(int posto, const std::vector<std::int16_t>& codici) {
-    st.ntavolo[posto] = static_cast<std::uint8_t>(codici.size());
-    for (std::size_t i = 0; i < codici.size(); ++i) st.tavolo[posto][static_cast<int>(i) + 1] = codici[i];
-  }
-  void mano(int posto, const std::vector<std::int16_t>& codici) {
-    st.ncarte[posto] = static_cast<std::uint8_t>(codici.size());
-    for (std::size_t i = 0; i < codici.size(); ++i) st.carte[posto][static_cast<int>(i) + 1] = codici[i];
-  }
-  std::vector<Disegno> di(Disegno::Tipo t) const { return tk.disegni_di(t); }
+struct Tavolo : TavoloDiProva {
+  explicit Tavolo(const Misure& m = kProgetto) : TavoloDiProva({m.cx, m.cy, m.W, m.H, m.d}) {}
 };
-
-void riquadro_atteso(const Disegno& d, Riquadro r) {
-  ASSERT_EQ(d.tipo, Disegno::Tipo::riquadro_pieno);
-  EXPECT_EQ(d.colore, VERDE_TAVOLO);
-  EXPECT_NEAR(std::min(d.x, d.w), r.x1, TOLLERANZA);
-  EXPECT_NEAR(std::min(d.y, d.h), r.y1, TOLLERANZA);
-  EXPECT_NEAR(std::max(d.x, d.w), r.x2, TOLLERANZA);
-  EXPECT_NEAR(std::max(d.y, d.h), r.y2, TOLLERANZA);
-}
-
-void immagine_attesa(const Disegno& d, Archivio a, int indice, float x, float y, float w, float h) {
-  ASSERT_EQ(d.tipo, Disegno::Tipo::immagine);
-  EXPECT_EQ(d.archivio, a);
-  EXPECT_EQ(d.indice, indice);
-  EXPECT_NEAR(d.x, x, TOLLERANZA);
-  EXPECT_NEAR(d.y, y, TOLLERANZA);
-  EXPECT_NEAR(d.w, w, TOLLERANZA);
-  EXPECT_NEAR(d.h, h, TOLLERANZA);
-}
 
 // A run of hearts 5 6 7 and a set of eights, the first of deck B (code 60, face 8).
 const std::vector<std::int16_t> kRiga{5, 6, 7, FINE, 60, 21, 34, FINE};
