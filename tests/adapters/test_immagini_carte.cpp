@@ -3,6 +3,8 @@
 // drawn faces when no deck is installed, and the cache under threads.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <QByteArray>
 #include <QColor>
 #include <QImage>
@@ -93,6 +95,7 @@ QByteArray byte_di(const QImage& im) {
 // The same checks for the installed deck and for the drawn faces.
 
 enum class Fonte { sistema, disegnate };
+void PrintTo(Fonte f, std::ostream* os) { *os << (f == Fonte::sistema ? "sistema" : "disegnate"); }
 
 class ImmaginiPerFonte : public ::testing::TestWithParam<Fonte> {
  protected:
@@ -207,6 +210,7 @@ struct CasoMazzo {
   bool paris_rotto;  // a Paris file that is not an SVG
   bool tigullio;   // the Tigullio deck, linked in
   const char* atteso;
+  friend void PrintTo(const CasoMazzo& c, std::ostream* os) { *os << c.nome; }
 };
 
 class SceltaDelMazzo : public ::testing::TestWithParam<CasoMazzo> {};

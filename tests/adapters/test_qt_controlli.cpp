@@ -3,6 +3,8 @@
 // control.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -201,6 +203,7 @@ TEST_F(QtControlli, UnaPressioneSulTavoloArrivaInUnitaDiDisegno) {
 struct CasoPressione {
   Controllo c;
   const char* evento;  // what the game hears; a press on the table is "MouseDown"
+  friend void PrintTo(const CasoPressione& c, std::ostream* os) { *os << c.evento; }
 };
 
 class QtPressioni : public QtControlli, public ::testing::WithParamInterface<CasoPressione> {};

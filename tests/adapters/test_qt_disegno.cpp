@@ -2,6 +2,8 @@
 // table picture for a given client size, and what survives a resize.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <QImage>
 #include <QMainWindow>
 #include <cmath>
@@ -62,6 +64,7 @@ struct CasoRiquadro {
   QSize client;
   float x1, y1, x2, y2;
   QRect atteso;
+  friend void PrintTo(const CasoRiquadro& c, std::ostream* os) { *os << c.client.width() << "x" << c.client.height(); }
 };
 
 class QtScala : public QtDisegno, public ::testing::WithParamInterface<CasoRiquadro> {};
@@ -236,6 +239,7 @@ TEST_F(QtDisegno, ITestiUtf8HannoLeLoroLettere) {
 struct CasoTesto {
   QSize client;
   double rapporto;  // glyph height against the design client area
+  friend void PrintTo(const CasoTesto& c, std::ostream* os) { *os << c.client.width() << "x" << c.client.height(); }
 };
 
 class QtTestoInScala : public QtDisegno, public ::testing::WithParamInterface<CasoTesto> {};

@@ -2,6 +2,8 @@
 // queued from other threads, resizes, and handlers that fail.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <QAbstractButton>
 #include <QCloseEvent>
 #include <QMainWindow>
@@ -107,6 +109,7 @@ struct CasoMessaggio {
   Pulsanti pulsanti;
   const char* premuto;
   Risposta attesa;
+  friend void PrintTo(const CasoMessaggio& c, std::ostream* os) { *os << c.premuto; }
 };
 
 class QtMessaggi : public QtEventi, public ::testing::WithParamInterface<CasoMessaggio> {};

@@ -4,6 +4,8 @@
 // a large screen.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <QImage>
 #include <QMainWindow>
 #include <cstdlib>
@@ -18,6 +20,9 @@
 #include "window/pittura.h"
 #include "window/qt/qt_toolkit.h"
 #include "window/righe.h"
+
+// The client sizes of the cases, readable in the test list.
+void PrintTo(const QSize& s, std::ostream* os) { *os << s.width() << "x" << s.height(); }
 
 namespace gavorello {
 namespace {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <fstream>
 #include <string>
 
@@ -50,6 +52,7 @@ struct CasoMisure {
   int fattore;
   float w;
   float h;
+  friend void PrintTo(const CasoMisure& c, std::ostream* os) { *os << "fattore " << c.fattore; }
 };
 
 class MisureDiProgetto : public ::testing::TestWithParam<CasoMisure> {};
@@ -109,6 +112,7 @@ struct CasoTitolo {
   const char* nome;
   std::function<void(ToolkitFinto&)> azione;
   bool finisce;
+  friend void PrintTo(const CasoTitolo& c, std::ostream* os) { *os << c.nome; }
 };
 
 class AttesaTitolo : public ::testing::TestWithParam<CasoTitolo> {};
@@ -144,6 +148,7 @@ struct CasoResize {
   bool minimizzata;
   float rw;  // expected ratio of widths and lefts
   float rh;  // expected ratio of heights and tops
+  friend void PrintTo(const CasoResize& c, std::ostream* os) { *os << c.nome; }
 };
 
 class Ridimensiona : public ::testing::TestWithParam<CasoResize> {};

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 #include <set>
 
@@ -16,6 +18,7 @@ struct CasoCarta {
   int valore;
   int seme;
   int dorso;
+  friend void PrintTo(const CasoCarta& c, std::ostream* os) { *os << "codice " << c.codice; }
 };
 
 class CarteTabella : public ::testing::TestWithParam<CasoCarta> {};

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <utility>
 #include <vector>
 
@@ -15,6 +17,7 @@ struct CasoRitardo {
   float tempo;
   float fattore;
   int ms;
+  friend void PrintTo(const CasoRitardo& c, std::ostream* os) { *os << "tempo " << c.tempo << " fattore " << c.fattore; }
 };
 
 class RitardoTabella : public ::testing::TestWithParam<CasoRitardo> {};
@@ -119,6 +122,7 @@ struct CasoFine {
   std::vector<std::pair<int, int>> punti;
   int mani_giocate;
   bool continua_alla_fine;
+  friend void PrintTo(const CasoFine& c, std::ostream* os) { *os << c.nome; }
 };
 
 class FinePartita : public ::testing::TestWithParam<CasoFine> {};

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -138,6 +140,7 @@ struct CasoDanno {
   int fruscio;
   float fattore;
   int cartaro;
+  friend void PrintTo(const CasoDanno& c, std::ostream* os) { *os << c.nome; }
 };
 
 class FileDanneggiato : public ::testing::TestWithParam<CasoDanno> {};
