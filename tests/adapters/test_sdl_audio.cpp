@@ -33,6 +33,17 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
+// Whether every channel falls silent within `limite`: generous, since a busy
+// machine may run the audio thread late.
+bool tacciono_entro(std::chrono::milliseconds limite) {
+  const auto fine = std::chrono::steady_clock::now() + limite;
+  while (Mix_Playing(-1) != 0) {
+    if (std::chrono::steady_clock::now() >= fine) return false;
+    std::this_thread::sleep_for(10ms);
+  }
+  return true;
+}
+
 // Only the sequencer's reports matter here.
 class SoloFineCanzone final : public GestoreEventi {
  public:
@@ -175,8 +186,7 @@ TEST_F(Onda, UnSuonoSiCaricaESuonaDaCapoAdOgniPlay) {
   EXPECT_EQ(Mix_Playing(-1), 1);
   onda->comando(ComandoMci::Play);
   EXPECT_EQ(Mix_Playing(-1), 2);  // the second play starts from the beginning beside the first
-  std::this_thread::sleep_for(400ms);
-  EXPECT_EQ(Mix_Playing(-1), 0);
+  EXPECT_TRUE(tacciono_entro(5s));  // both end by themselves
 }
 
 TEST_F(Onda, UnSuonoCheSuonaNonVieneTroncatoDalCaricamentoSeguente) {
@@ -191,8 +201,7 @@ TEST_F(Onda, UnSuonoCheSuonaNonVieneTroncatoDalCaricamentoSeguente) {
   EXPECT_EQ(Mix_Playing(-1), 1);  // the tie signal goes on
   onda->comando(ComandoMci::Play);
   EXPECT_EQ(Mix_Playing(-1), 2);
-  std::this_thread::sleep_for(1500ms);
-  EXPECT_EQ(Mix_Playing(-1), 0);
+  EXPECT_TRUE(tacciono_entro(10s));
   onda->comando(ComandoMci::Play);  // the card sound is still loaded
   EXPECT_EQ(Mix_Playing(-1), 1);
 }
