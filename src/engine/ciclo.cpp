@@ -1,5 +1,7 @@
 #include "engine/ciclo.h"
 
+#include <limits>
+
 #include "engine/carte.h"
 #include "engine/gioco.h"
 #include "window/toolkit.h"
@@ -15,7 +17,7 @@ const Controllo kRipeti{Nome::menu_replay};
 void nuova_partita(Gioco& g) {
   StatoTavolo& st = g.st;
   st.nmano = 1;
-  for (auto& riga : st.punti) riga.riempi(0);
+  for (auto& foglio : st.punti) foglio.svuota();
   st.totale.riempi(0);
   // A replayed deal keeps the deck, dealer and first seat read from the options file.
   if (!g.tk.spunta(kRipeti)) {
@@ -69,7 +71,7 @@ void Main(Gioco& g) {
     g.passi.daicarte();
     gioca_turni(g);
     fine_mano(g);
-    st.nmano = static_cast<std::uint8_t>(st.nmano + 1);
+    st.nmano = static_cast<std::uint16_t>(st.nmano + 1);
     st.cartaro = posto_dopo(st.cartaro);
     st.turno = posto_dopo(st.cartaro);
     g.tk.cancella();
@@ -79,7 +81,13 @@ void Main(Gioco& g) {
 int intervallo_ritardo(float tempo, float fattore_velocita) {
   // Formed in double precision from the single-precision inputs: 0.01 units at
   // factor 0.5 give 129 ms, not 130.
-  return static_cast<int>(static_cast<double>(tempo) * 6500.0 / static_cast<double>(fattore_velocita));
+  // A pause always ends: a factor of 0 (before the game loop sets it) is taken
+  // as the slowest speed, and a length of 0 still waits one millisecond.
+  const double fattore = fattore_velocita > 0.0F ? static_cast<double>(fattore_velocita) : 0.5;
+  const double ms = static_cast<double>(tempo) * 6500.0 / fattore;
+  if (!(ms >= 1.0)) return 1;
+  if (ms >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+  return static_cast<int>(ms);
 }
 
 void ritardo(Gioco& g, float tempo) {

@@ -121,6 +121,7 @@ void leggi_mano(StatoTavolo& st, const std::vector<std::string>& righe) {
     st.mazzo.riempi(0);
     st.cartaro = 0;
   }
+  st.mazzo_dato = st.mazzo;
 }
 
 void correggi_opzioni(StatoTavolo& st) {
@@ -142,7 +143,8 @@ std::string contenuto(const Gioco& g) {
   riga(testo_numero(st.fruscio_attivo));
   riga(testo_numero(sequenziale ? MUSICA_SEQUENZIALE : 0));
   riga(testo_numero(static_cast<double>(st.fattore_carte * 100.0F)));
-  for (int p = 1; p <= CARTE_MAZZO; ++p) riga(testo_numero(st.mazzo[p]));
+  // The deal as it was dealt: a reshuffle later in the hand does not change it.
+  for (int p = 1; p <= CARTE_MAZZO; ++p) riga(testo_numero(st.mazzo_dato[p]));
   riga(testo_numero(st.cartaro));
   return s;
 }

@@ -7,6 +7,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <forward_list>
+#include <memory>
 
 namespace gavorello {
 
@@ -21,12 +23,24 @@ class Serie {
   static constexpr int primo = Primo;
   static constexpr int ultimo = Ultimo;
 
+  Serie() = default;
+  // Copies carry the contents only: the slots handed out for out-of-range
+  // accesses belong to the array they were taken from.
+  Serie(const Serie& altra) : v_(altra.v_) {}
+  Serie& operator=(const Serie& altra) {
+    v_ = altra.v_;
+    return *this;
+  }
+  Serie(Serie&&) noexcept = default;
+  Serie& operator=(Serie&&) noexcept = default;
+  ~Serie() = default;
+
   T& operator[](int i) {
     if (i < Primo || i > Ultimo) return fuori();
     return v_[static_cast<std::size_t>(i - Primo)];
   }
   const T& operator[](int i) const {
-    if (i < Primo || i > Ultimo) return const_cast<Serie*>(this)->fuori();
+    if (i < Primo || i > Ultimo) return fuori();
     return v_[static_cast<std::size_t>(i - Primo)];
   }
 
@@ -36,17 +50,22 @@ class Serie {
   auto begin() const { return v_.begin(); }
   auto end() const { return v_.end(); }
 
-  friend bool operator==(const Serie&, const Serie&) = default;
+  friend bool operator==(const Serie& a, const Serie& b) { return a.v_ == b.v_; }
 
  private:
-  T& fuori() {
+  // Every out-of-range access gets a slot of its own holding a zero value: a
+  // write to it is lost, and no later access (read or write) can change what
+  // an earlier one handed out. Slots are only ever made by a fault, which is
+  // counted, so they cost nothing in a sound run.
+  T& fuori() const {
     ++accessi_fuori_limite();
-    scarto_ = T{};
-    return scarto_;
+    if (!scarti_) scarti_ = std::make_unique<std::forward_list<T>>();
+    scarti_->emplace_front();
+    return scarti_->front();
   }
 
   std::array<T, static_cast<std::size_t>(Ultimo - Primo + 1)> v_{};
-  T scarto_{};
+  mutable std::unique_ptr<std::forward_list<T>> scarti_;
 };
 
 }  // namespace gavorello

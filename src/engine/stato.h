@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/costanti.h"
 #include "engine/serie.h"
@@ -19,6 +20,36 @@ using PerCoppia = Serie<T, 0, 2>;  // partnerships 1..2
 using Mano = Serie<std::int16_t, 0, MAX_CARTE_MANO>;
 using Riga = Serie<std::int16_t, 0, MAX_TAVOLO>;
 
+// One partnership's column of the score sheet, hands counted from 1. It grows
+// with the game, so every hand has its cell however long the game goes on; a
+// hand not played yet reads 0. Hand 0 and below are no hand (a counted fault).
+class FoglioPunti {
+ public:
+  std::int16_t& operator[](int mano) {
+    if (mano < 1) {
+      ++accessi_fuori_limite();
+      scarto_ = 0;
+      return scarto_;
+    }
+    if (static_cast<std::size_t>(mano) > v_.size()) v_.resize(static_cast<std::size_t>(mano), 0);
+    return v_[static_cast<std::size_t>(mano) - 1];
+  }
+  std::int16_t operator[](int mano) const {
+    if (mano < 1) {
+      ++accessi_fuori_limite();
+      return 0;
+    }
+    return static_cast<std::size_t>(mano) <= v_.size() ? v_[static_cast<std::size_t>(mano) - 1] : std::int16_t{0};
+  }
+  // The last hand that has a cell (0 for an empty sheet).
+  int mani() const { return static_cast<int>(v_.size()); }
+  void svuota() { v_.clear(); }
+
+ private:
+  std::vector<std::int16_t> v_;
+  std::int16_t scarto_ = 0;
+};
+
 struct StatoTavolo {
   // Hands and patterns.
   PerPosto<Mano> carte;
@@ -27,6 +58,10 @@ struct StatoTavolo {
 
   // Deck, stock and discard pile.
   Serie<std::int16_t, 0, CARTE_MAZZO> mazzo;
+  // The deck exactly as the last hand was dealt from it. A reshuffle rewrites
+  // mazzo(53..104) with the pile, so mazzo then holds some codes twice; the
+  // options file and a replayed hand take the deal from here instead.
+  Serie<std::int16_t, 0, CARTE_MAZZO> mazzo_dato;
   std::int16_t cima_tallone = 0;
   Serie<std::int16_t, 0, MAX_POZZO> pozzo;
   std::int16_t npozzo = 0;
@@ -59,9 +94,9 @@ struct StatoTavolo {
   Flag tempo_scaduto = FALSO;
 
   // Scores.
-  Serie<Serie<std::int16_t, 0, MAX_MANI>, 0, 2> punti;  // (partnership, hand)
+  PerCoppia<FoglioPunti> punti;  // punti[partnership][hand]
   PerCoppia<std::int16_t> totale;
-  std::uint8_t nmano = 0;
+  std::uint16_t nmano = 0;  // wider than a byte: the sheet has no last hand
 
   // Options held in memory.
   std::uint8_t indice_velocita = 0;

@@ -149,6 +149,10 @@ class Toolkit {
   virtual float dimensione_font() const = 0;  // the nearest size the toolkit can show
   virtual void imposta_colore_testo(Colore c) = 0;
   virtual void stampa(const std::string& testo, bool a_capo) = 0;
+  // How far a print of `testo` would reach, and the height of one text line,
+  // in drawing units at the current font, size and scale.
+  virtual float larghezza_testo(const std::string& testo) const = 0;
+  virtual float altezza_riga() const = 0;
 
   virtual Puntatore puntatore() const = 0;
   virtual void imposta_puntatore(Puntatore p) = 0;

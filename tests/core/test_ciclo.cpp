@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <ostream>
 
 #include <utility>
@@ -45,6 +46,19 @@ INSTANTIATE_TEST_SUITE_P(
       return "tempo" + std::to_string(static_cast<int>(i.param.tempo * 100)) + "_fattore" +
              std::to_string(static_cast<int>(i.param.fattore * 10));
     });
+
+TEST(Ritardo, UnaPausaFinisceSempre) {
+  // Before the game loop sets the speed factor it is 0; a length may be 0.
+  EXPECT_EQ(intervallo_ritardo(0.1F, 0.0F), 1300);
+  EXPECT_EQ(intervallo_ritardo(0.0F, 1.0F), 1);
+  EXPECT_EQ(intervallo_ritardo(-1.0F, 1.0F), 1);
+  EXPECT_EQ(intervallo_ritardo(1e30F, 0.5F), std::numeric_limits<int>::max());
+  Banco b;
+  b.st.fattore_velocita = 0.0F;
+  ritardo(b.g, 0.1F);
+  EXPECT_EQ(b.tk.intervalli_timer.back(), 1300);
+  EXPECT_EQ(b.tk.ora_ms(), 1300);
+}
 
 TEST(Ritardo, UnTickArrivatoFraUnaPausaELAltraNonLaAccorcia) {
   Banco b;

@@ -56,7 +56,7 @@ TEST(SetWrite, ScriveIByteAttesi) {
   b.st.nomi[4] = "EST";
   b.st.fruscio_attivo = 1;
   b.st.fattore_carte = 1.0F;
-  for (int i = 1; i <= 104; ++i) b.st.mazzo[i] = static_cast<std::int16_t>(i);
+  for (int i = 1; i <= 104; ++i) b.st.mazzo_dato[i] = static_cast<std::int16_t>(i);
   b.st.cartaro = 4;
   Set_Write(b.g);
 
@@ -88,7 +88,7 @@ TEST(SetRead, AndataERitorno) {
   scrive.st.nomi[4] = "DARIO";
   scrive.st.fruscio_attivo = 0;
   scrive.st.fattore_carte = 1.5F;
-  for (int i = 1; i <= 104; ++i) scrive.st.mazzo[i] = static_cast<std::int16_t>(i * 37 % 104 + 1);
+  for (int i = 1; i <= 104; ++i) scrive.st.mazzo_dato[i] = static_cast<std::int16_t>(i * 37 % 104 + 1);
   scrive.st.cartaro = 2;
   scrive.tk.imposta_spunta(Controllo{Nome::all, 0}, true);
   Set_Write(scrive.g);
@@ -101,7 +101,8 @@ TEST(SetRead, AndataERitorno) {
   EXPECT_EQ(legge.st.fruscio_attivo, 0);
   EXPECT_EQ(legge.st.canzone_corrente, MUSICA_SEQUENZIALE);
   EXPECT_FLOAT_EQ(legge.st.fattore_carte, 1.5F);
-  EXPECT_EQ(legge.st.mazzo, scrive.st.mazzo);
+  EXPECT_EQ(legge.st.mazzo, scrive.st.mazzo_dato);
+  EXPECT_EQ(legge.st.mazzo_dato, scrive.st.mazzo_dato);
   EXPECT_EQ(legge.st.cartaro, 2);
   EXPECT_EQ(legge.st.turno, 3);
   EXPECT_EQ(legge.st.mano_salvata, VERO);

@@ -109,8 +109,8 @@ class ToolkitFinto final : public Toolkit {
   Colore colore_testo() const { return colore_testo_; }
   void stampa(const std::string& testo, bool a_capo) override;
   // Width and height of text in logical units, in the current font size.
-  float larghezza_testo(const std::string& testo) const;
-  float altezza_riga() const;
+  float larghezza_testo(const std::string& testo) const override;
+  float altezza_riga() const override;
 
   Puntatore puntatore() const override { return puntatore_; }
   void imposta_puntatore(Puntatore p) override { puntatore_ = p; }

@@ -424,14 +424,30 @@ void QtToolkit::imposta_dimensione_font(float punti) {
   if (std::isfinite(punti) && punti > 0 && punti < 1000) punti_ = punti;
 }
 
-void QtToolkit::stampa(const std::string& testo, bool a_capo) {
-  QImage& img = tavolo();
+QFont QtToolkit::font_tavolo() const {
+  const QImage& img = superficie_->immagine();
   QFont f(famiglia_per(font_));
   f.setBold(true);
   // Sizes in points are taken on the design client area and grow with the
   // table, by the smaller of the two ratios so that text always fits its place.
   const double pixel = std::max(1.0, punti_ * PIXEL_PER_PUNTO * rapporto_testo() * superficie_->rapporto_pixel());
   f.setPointSizeF(pixel * 72.0 / std::max(1, img.logicalDpiY()));
+  return f;
+}
+
+float QtToolkit::larghezza_testo(const std::string& testo) const {
+  const QFontMetricsF fm(font_tavolo(), &superficie_->immagine());
+  return static_cast<float>(fm.horizontalAdvance(qs(testo)) / scala_x());
+}
+
+float QtToolkit::altezza_riga() const {
+  const QFontMetricsF fm(font_tavolo(), &superficie_->immagine());
+  return static_cast<float>(fm.height() / scala_y());
+}
+
+void QtToolkit::stampa(const std::string& testo, bool a_capo) {
+  QImage& img = tavolo();
+  const QFont f = font_tavolo();
   const QFontMetricsF fm(f, &img);
   const QString t = qs(testo);
   const double sx = scala_x();
@@ -475,8 +491,10 @@ void QtToolkit::imposta_puntatore(Puntatore p) {
 void QtToolkit::imposta_timer(int intervallo_ms, bool attivo) {
   intervallo_ = intervallo_ms;
   timer_acceso_ = attivo;
-  if (attivo && intervallo_ms > 0)
-    timer_.start(intervallo_ms);  // starts the count afresh
+  // An interval below 1 ms would never be served as the game expects: the
+  // timer ticks after at least 1 ms, so every pause ends.
+  if (attivo)
+    timer_.start(std::max(intervallo_ms, 1));  // starts the count afresh
   else
     timer_.stop();
 }

@@ -66,6 +66,8 @@ class QtToolkit final : public Toolkit {
   float dimensione_font() const override { return punti_; }
   void imposta_colore_testo(Colore c) override { colore_testo_ = c; }
   void stampa(const std::string& testo, bool a_capo) override;
+  float larghezza_testo(const std::string& testo) const override;
+  float altezza_riga() const override;
 
   Puntatore puntatore() const override { return puntatore_; }
   void imposta_puntatore(Puntatore p) override;
@@ -166,6 +168,8 @@ class QtToolkit final : public Toolkit {
   double unita_per_twip_x() const { return ux_ / 15.0; }
   double unita_per_twip_y() const { return uy_ / 15.0; }
   double rapporto_testo() const;
+  // The table font at the current name, size and scale, sized for the picture.
+  QFont font_tavolo() const;
   QImage& tavolo();
   void aggiorna(const QRect& pixel);
   void chiudi_messaggi();
