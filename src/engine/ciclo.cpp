@@ -44,6 +44,7 @@ void gioca_turni(Gioco& g) {
 
 void fine_mano(Gioco& g) {
   StatoTavolo& st = g.st;
+  st.mano_in_corso = false;
   g.passi.scopro_carte();
   ritardo(g, 0.3F);
   g.passi.risultato();

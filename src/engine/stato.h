@@ -92,6 +92,14 @@ struct StatoTavolo {
   Flag cliccato = FALSO;
   Flag continua = FALSO;
   Flag tempo_scaduto = FALSO;
+  // Beside the handshake, kept for the window: whether the user's turn is
+  // waiting for an action (the hint "PESCARE" is printed only then); where the
+  // hint lies once printed, so that the user's draw can erase it; and whether
+  // a dealt hand is on the table (a names confirmation then repaints it).
+  bool attesa_utente = false;
+  bool pescare_mostrato = false;
+  float pescare_x1 = 0, pescare_y1 = 0, pescare_x2 = 0, pescare_y2 = 0;
+  bool mano_in_corso = false;
 
   // Scores.
   PerCoppia<FoglioPunti> punti;  // punti[partnership][hand]

@@ -131,4 +131,25 @@ void Posiziona_Players(Gioco& g) {
   }
 }
 
+void ridisegna_tavolo(Gioco& g) {
+  const StatoTavolo& st = g.st;
+  const Disposizione d(st);
+  for (std::uint8_t posto = 2; posto <= POSTI; ++posto) ridisegno_dorsi(g, posto);
+  for (std::uint8_t posto = 1; posto <= POSTI; ++posto) calo_carte(g, posto);
+  if (st.npozzo >= 1 && e_carta(st.pozzo[st.npozzo])) {
+    g.tk.dipingi(Archivio::carta, faccia(st.pozzo[st.npozzo]), d.cx - d.W, d.cy - d.H / 2, d.W, d.H);
+  }
+  // The stock holds what no hand, row or pile holds: its last card may have
+  // been drawn while cima_tallone stays at 104.
+  int altrove = st.npozzo;
+  for (int posto = 1; posto <= POSTI; ++posto) {
+    altrove += std::min<int>(st.ncarte[posto], MAX_CARTE_MANO);
+    for (int c = 1; c <= std::min<int>(st.ntavolo[posto], MAX_TAVOLO); ++c) altrove += e_carta(st.tavolo[posto][c]) ? 1 : 0;
+  }
+  if (altrove < CARTE_MAZZO && e_carta(st.mazzo[st.cima_tallone])) {
+    g.tk.dipingi(Archivio::dorsov, dorso(st.mazzo[st.cima_tallone]), d.cx, d.cy - d.H / 2, d.W, d.H);
+  }
+  ridisegno_carte(g);
+}
+
 }  // namespace gavorello
