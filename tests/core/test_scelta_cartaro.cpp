@@ -295,9 +295,35 @@ INSTANTIATE_TEST_SUITE_P(Momenti, NomiConfermati,
                                            CasoNomi{"insieme_a_una_carta", 1, true}),
                          [](const auto& i) { return std::string(i.param.nome); });
 
+// --- Through the table's own presses ----------------------------------------------------
+
+TEST(Cartaro, LePressioniFuoriDalMazzoNonDannoCarte) {
+  Scelta s;
+  s.mazzo_inizia_con({carta(1, 13), carta(1, 5), carta(2, 5), carta(4, 1)});
+  for (int i = 0; i < 4; ++i) {
+    const Quando attesa{.se = [&s] { return s.attende_il_mazzo(); }};
+    s.b.tk.premi(TASTO_SINISTRO, 300, 500, attesa);  // the user's hand row
+    s.b.tk.premi(TASTO_SINISTRO, 360, 300, attesa);  // the discard pile
+    s.b.tk.premi(TASTO_DESTRO, 400, 300, attesa);
+    s.b.tk.premi(TASTO_SINISTRO, 400, 300, attesa);  // the deck
+  }
+  Scelta_Cartaro(s.b.g);
+
+  EXPECT_TRUE(s.b.tk.copione_vuoto());
+  EXPECT_EQ(s.b.st.cartaro, 2);
+  EXPECT_EQ(s.b.st.turno, 3);
+  std::vector<int> facce;
+  for (const Disegno& d : s.b.tk.disegni_di(Disegno::Tipo::immagine)) {
+    if (d.archivio == Archivio::carta) facce.push_back(d.indice);
+  }
+  EXPECT_EQ(facce, (std::vector<int>{13, 5, 18, 40}));
+  EXPECT_TRUE(s.stampe("PESCARE").empty());
+  EXPECT_EQ(accessi_fuori_limite(), 0U);
+}
+
 // --- The saved deal replayed -------------------------------------------------------------
 
-TEST(SceltaCartaro, ConLaManoRipetutaNonCambiaNulla) {
+TEST(Cartaro, ConLaManoRipetutaNonCambiaNulla) {
   Scelta s;
   s.b.tk.imposta_spunta(kRipeti, true);
   s.b.st.cartaro = 3;
@@ -326,7 +352,7 @@ TEST(SceltaCartaro, ConLaManoRipetutaNonCambiaNulla) {
 
 // --- A deck used up by ties ----------------------------------------------------------------
 
-TEST(SceltaCartaro, VentiseiPareggiDiFilaMescolanoDiNuovoEDannoCartaDallaPrimaPosizione) {
+TEST(Cartaro, VentiseiPareggiDiFilaMescolanoDiNuovoEDannoCartaDallaPrimaPosizione) {
   Scelta s;
   // Four cards of one value in every draw: all 26 draws of the deck tie.
   for (int p = 1; p <= CARTE_MAZZO; ++p) {
