@@ -13,8 +13,10 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <mutex>
 #include <sstream>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "audio/brano.h"
@@ -76,9 +78,7 @@ struct Sequenza : ::testing::Test {
   void SetUp() override {
     tk.collega(&gestore);
     tk.imposta_timer(10, true);  // keeps the fake's servicing from ending the run
-    sequencer->alla_fine([this](std::int16_t codice) {
-      tk.accoda_evento([codice](GestoreEventi& h) { h.MMC1_Done(codice); });
-    });
+    collega_fine_canzoni(tk, *sequencer);
   }
 
   // Services window events in real time until a report comes or time runs out.
@@ -114,7 +114,15 @@ TEST_F(Sequenza, UnaCanzoneSuonataFinoInFondoRiferisceUnoDallaCodaDegliEventi) {
   EXPECT_EQ(gestore.codici, std::vector<std::int16_t>{MCI_SUCCESSFUL});
 }
 
+// The device's own reports, each with the play it ends.
 TEST_F(Sequenza, UnaCanzoneChiusaOSostituitaNonRiferisceMaiUno) {
+  using Rapporto = std::pair<std::int16_t, std::uint32_t>;
+  std::mutex mutex;
+  std::vector<Rapporto> rapporti;
+  sequencer->alla_fine([&](std::int16_t codice, std::uint32_t numero) {
+    const std::lock_guard<std::mutex> blocco(mutex);
+    rapporti.emplace_back(codice, numero);
+  });
   const fs::path file = canzone_breve();
   sequencer->imposta_file(file.string());
   sequencer->comando(ComandoMci::Open);
@@ -127,9 +135,12 @@ TEST_F(Sequenza, UnaCanzoneChiusaOSostituitaNonRiferisceMaiUno) {
   sequencer->comando(ComandoMci::Play);
   sequencer->comando(ComandoMci::Open);  // a new load stops the song too
 
+  EXPECT_EQ(sequencer->riproduzione(), 3U);
+
   // Longer than the song and the synthesiser's tail together.
-  servi_per(5s, false);
-  EXPECT_EQ(gestore.codici, (std::vector<std::int16_t>{MCI_SUPERSEDED, MCI_ABORTED, MCI_ABORTED}));
+  std::this_thread::sleep_for(5s);
+  const std::lock_guard<std::mutex> blocco(mutex);
+  EXPECT_EQ(rapporti, (std::vector<Rapporto>{{MCI_SUPERSEDED, 1}, {MCI_ABORTED, 2}, {MCI_ABORTED, 3}}));
 }
 
 TEST_F(Sequenza, UnFileMancanteNonSuonaERiferisceUnGuasto) {
@@ -147,9 +158,7 @@ TEST(MusicaSdl, InModoSequenzialeLaFineDellaCanzoneVeraFaPartireLaSeguente) {
   DispositivoFinto sequencer(*reale);
   DispositivoFinto onda;
   Banco b(onda, sequencer);
-  sequencer.alla_fine([&b](std::int16_t codice) {
-    b.tk.accoda_evento([codice](GestoreEventi& h) { h.MMC1_Done(codice); });
-  });
+  collega_fine_canzoni(b.tk, sequencer);
   scrivi_canzone_breve(b.cartella.percorso() / "music" / "Breve.mid");
   b.tk.imposta_timer(10, true);
   Form_Load(b.g);
@@ -227,7 +236,7 @@ TEST(SenzaAudio, SenzaDispositivoAudioIlGiocoVaAvantiInSilenzio) {
     std::unique_ptr<DispositivoMci> onda = crea_onda_sdl();
     std::unique_ptr<DispositivoMci> sequencer = crea_sequencer_sdl();
     std::vector<std::int16_t> codici;
-    sequencer->alla_fine([&codici](std::int16_t c) { codici.push_back(c); });
+    sequencer->alla_fine([&codici](std::int16_t c, std::uint32_t) { codici.push_back(c); });
     onda->imposta_file(wav.string());
     sequencer->imposta_file(mid.string());
     for (DispositivoMci* d : {onda.get(), sequencer.get()}) {

@@ -31,12 +31,8 @@ struct Musica : ::testing::Test {
   DispositivoFinto sequencer;
   Banco b{onda, sequencer};
 
-  Musica() {
-    // As in the game: the sequencer's report comes back as a window event.
-    sequencer.alla_fine([this](std::int16_t codice) {
-      b.tk.accoda_evento([codice](GestoreEventi& h) { h.MMC1_Done(codice); });
-    });
-  }
+  // Wired as the program wires it: the sequencer's report comes back as a window event.
+  Musica() { collega_fine_canzoni(b.tk, sequencer); }
 
   fs::path cartella_musica() const { return b.cartella.percorso() / "music"; }
 
