@@ -1,6 +1,7 @@
-// The real program ended from outside: SIGTERM, and Ctrl+C in the terminal
-// (SIGINT), sent at the title with the music playing end it as closing its
-// window does: exit code 0, nothing saved.
+// Ending from outside: SIGTERM, and Ctrl+C in the terminal (SIGINT), reach
+// the game as a close request of its window, also while a message box is
+// open; sent to the real program at the title, with the music playing, they
+// end it with exit code 0 and nothing saved.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -20,9 +21,15 @@
 #include <thread>
 #include <vector>
 
+#include <QMessageBox>
+#include <QTimer>
+
 #include "engine/costanti.h"
 #include "support/banco.h"
 #include "support/file_opzioni.h"
+#include "test_qt_registro.h"
+#include "window/qt/qt_toolkit.h"
+#include "window/qt/segnali.h"
 
 extern char** environ;
 
@@ -91,6 +98,34 @@ struct CasoSegnale {
   const char* nome;
   friend void PrintTo(const CasoSegnale& c, std::ostream* os) { *os << c.nome; }
 };
+
+class SegnaleAllaFinestra : public ::testing::TestWithParam<CasoSegnale> {};
+
+TEST_P(SegnaleAllaFinestra, ChiudeIlMessaggioApertoEFaUscireComeLaChiusura) {
+  QtToolkit tk;
+  prova::Registro registro{tk};
+  tk.collega(&registro);
+  FineSuSegnale segnali;
+  segnali.collega(tk);
+  QTimer sentinella;  // a signal that went nowhere would leave the box open
+  sentinella.setSingleShot(true);
+  QObject::connect(&sentinella, &QTimer::timeout, [&tk] {
+    if (QMessageBox* box = tk.messaggio_aperto()) box->close();
+  });
+  sentinella.start(10000);
+  const int segnale = GetParam().segnale;
+  QTimer::singleShot(50, [segnale] { ::raise(segnale); });
+
+  EXPECT_THROW(tk.messaggio("Uscire da Gavorello?", Pulsanti::si_no), Uscita);
+  EXPECT_EQ(registro.eventi, std::vector<std::string>{"QueryUnload"});
+  EXPECT_TRUE(sentinella.isActive());
+  segnali.scollega();
+  tk.collega(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Segnali, SegnaleAllaFinestra,
+                         ::testing::Values(CasoSegnale{SIGTERM, "SIGTERM"}, CasoSegnale{SIGINT, "SIGINT"}),
+                         [](const auto& i) { return std::string(i.param.nome); });
 
 class ProgrammaVero : public ::testing::TestWithParam<CasoSegnale> {};
 
