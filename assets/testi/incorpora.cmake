@@ -12,7 +12,7 @@ function(testo_in_byte file variabile)
   string(REGEX REPLACE "\n+$" "" testo "${testo}")
   string(REPLACE "\n" "\r\n" testo "${testo}")
   string(HEX "${testo}" esadecimale)
-  # A byte-order mark is not part of the text.
+  # A byte-order mark is no character of the text.
   if(esadecimale MATCHES "^efbbbf")
     string(SUBSTRING "${esadecimale}" 6 -1 esadecimale)
   endif()

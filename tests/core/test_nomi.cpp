@@ -124,7 +124,7 @@ TEST_F(PannelloNomi, SiDipingeInAltoASinistraConLeCaselleGiaPiene) {
   }
   EXPECT_EQ(b.tk.portati_davanti.back(), forma(0));
 
-  // The table colour painted when play starts wipes the painted part; the
+  // The table colour painted when play starts wipes what was painted; the
   // boxes and shapes stay up until the names are confirmed.
   EXPECT_EQ(b.tk.colore_sfondo(), VERDE_TAVOLO);
   for (int k = 1; k <= 4; ++k) EXPECT_TRUE(b.tk.visibile(casella(k)));
