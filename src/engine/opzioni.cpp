@@ -1,7 +1,5 @@
 #include "engine/opzioni.h"
 
-#include <unistd.h>
-
 #include <array>
 #include <cerrno>
 #include <charconv>
@@ -13,6 +11,7 @@
 #include <system_error>
 #include <vector>
 
+#include "engine/file_intero.h"
 #include "engine/gioco.h"
 #include "window/toolkit.h"
 
@@ -149,26 +148,6 @@ std::string contenuto(const Gioco& g) {
   return s;
 }
 
-// Writes beside the file and renames over it, so a crash or a full disk never
-// leaves half an options file.
-bool scrivi_sicuro(const std::filesystem::path& percorso, const std::string& dati) {
-  std::filesystem::path provvisorio = percorso;
-  provvisorio += ".tmp";
-  std::FILE* f = std::fopen(provvisorio.c_str(), "wb");
-  if (f == nullptr) return false;
-  bool ok = std::fwrite(dati.data(), 1, dati.size(), f) == dati.size();
-  ok = std::fflush(f) == 0 && ok;
-  ok = ::fsync(::fileno(f)) == 0 && ok;
-  ok = std::fclose(f) == 0 && ok;
-  std::error_code errore;
-  if (ok) std::filesystem::rename(provvisorio, percorso, errore);
-  if (!ok || errore) {
-    std::filesystem::remove(provvisorio, errore);
-    return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 std::string testo_numero(double valore) {
@@ -182,7 +161,7 @@ std::string testo_numero(double valore) {
 void Set_Write(Gioco& g) {
   // A run without a program folder (the headless simulation) keeps no files.
   if (g.cartella.empty()) return;
-  scrivi_sicuro(g.cartella / FILE_OPZIONI, contenuto(g));
+  scrivo_file_intero(g.cartella / FILE_OPZIONI, contenuto(g));
 }
 
 void Set_Read(Gioco& g) {

@@ -25,9 +25,13 @@ class DispositivoMci {
   virtual void comando(ComandoMci c) = 0;
   // Start position of the next play, in milliseconds from the beginning.
   virtual void imposta_da(long posizione) = 0;
-  // Called when a play ends, with its completion code; may come from another
-  // thread, so the receiver must only queue it.
-  virtual void alla_fine(std::function<void(std::int16_t)> notifica) = 0;
+  // Every "Play" starts a play of its own, numbered 1, 2, 3 ...; this is the
+  // number of the last one started (0 before any).
+  virtual std::uint32_t riproduzione() const = 0;
+  // Called when a play ends, with its completion code and the number of the
+  // play it ends; may come from another thread, so the receiver must only
+  // queue it. By the time it is handled another play may have started.
+  virtual void alla_fine(std::function<void(std::int16_t codice, std::uint32_t riproduzione)> notifica) = 0;
 };
 
 }  // namespace gavorello

@@ -10,7 +10,8 @@ class DispositivoMuto final : public DispositivoMci {
   void imposta_file(const std::string&) override {}
   void comando(ComandoMci) override {}
   void imposta_da(long) override {}
-  void alla_fine(std::function<void(std::int16_t)>) override {}
+  std::uint32_t riproduzione() const override { return 0; }
+  void alla_fine(std::function<void(std::int16_t, std::uint32_t)>) override {}
 };
 
 }  // namespace gavorello

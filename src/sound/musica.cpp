@@ -84,6 +84,14 @@ void suona_canzone(Gioco& g, int k) {
 
 }  // namespace
 
+void collega_fine_canzoni(Toolkit& tk, DispositivoMci& sequencer) {
+  sequencer.alla_fine([&tk, &sequencer](std::int16_t codice, std::uint32_t riproduzione) {
+    tk.accoda_evento([&sequencer, codice, riproduzione](GestoreEventi& gestore) {
+      if (riproduzione == sequencer.riproduzione()) gestore.MMC1_Done(codice);
+    });
+  });
+}
+
 void costruisci_menu_canzoni(Gioco& g) {
   Toolkit& tk = g.tk;
   const std::vector<std::string> nomi = elenco_canzoni(g.cartella / CARTELLA_MUSICA);

@@ -7,6 +7,15 @@
 namespace gavorello {
 
 struct Gioco;
+class Toolkit;
+class DispositivoMci;
+
+// Wires the sequencer's reports to the game, as the program runs them: a
+// report is only queued (it may come from the audio thread) and reaches the
+// game as a window event, MMC1_Done, when the game services events. A report
+// of a play that another play has followed in the meantime is dropped there:
+// it is about a song that is no longer the one playing.
+void collega_fine_canzoni(Toolkit& tk, DispositivoMci& sequencer);
 
 // Start-up: the song items from the music folder, then the stored setting.
 void costruisci_menu_canzoni(Gioco& g);

@@ -9,6 +9,7 @@
 #include "sound/dispositivi.h"
 #include "sound/musica.h"
 #include "sound/suoni.h"
+#include "window/menu.h"
 #include "window/progetto_finestra.h"
 #include "window/toolkit.h"
 
@@ -30,6 +31,7 @@ void scala_controllo(Toolkit& tk, Controllo c, Proprieta dimensione, Proprieta p
 void Form_Load(Gioco& g) {
   g.larghezza_prec = g.tk.larghezza_esterna();
   g.altezza_prec = g.tk.altezza_esterna();
+  riempio_pannelli(g);
   Set_Read(g);
   g.tk.imposta_spunta(Controllo{Nome::velocità, g.st.indice_velocita}, true);
   costruisci_menu_canzoni(g);

@@ -46,8 +46,6 @@ struct Regioni {
   }
 };
 
-bool pannello_nomi_visibile(const Gioco& g) { return g.tk.visibile(kConferma); }
-
 bool in_conferma(const Toolkit& tk, float X, float Y) {
   const float w = tk.proprieta(kConferma, Proprieta::width).value_or(0);
   const float h = tk.proprieta(kConferma, Proprieta::height).value_or(0);
@@ -130,14 +128,14 @@ void Form_MouseDown(Gioco& g, std::int16_t Button, std::int16_t, float X, float 
   }
 
   // The confirm area acts only while the panel shows: elsewhere it is table.
-  if (tk.abilitata(kNomiGiocatori) && pannello_nomi_visibile(g) && in_conferma(tk, X, Y)) {
+  if (tk.abilitata(kNomiGiocatori) && pannello_nomi_aperto(g) && in_conferma(tk, X, Y)) {
     conferma_nomi(g);
     return;
   }
 
   if (scelta_cartaro) {
     // The panel can always be confirmed first: the deck does not answer under it.
-    if (r.mazzo(X, Y) && !pannello_nomi_visibile(g)) st.carta_scelta = static_cast<std::uint8_t>(st.mazzo[st.indice_scelta]);
+    if (r.mazzo(X, Y) && !pannello_nomi_aperto(g)) st.carta_scelta = static_cast<std::uint8_t>(st.mazzo[st.indice_scelta]);
     return;
   }
 

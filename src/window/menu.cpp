@@ -1,6 +1,9 @@
 #include "window/menu.h"
 
+#include <string>
+
 #include "engine/gioco.h"
+#include "window/testi_pannelli.h"
 #include "window/toolkit.h"
 
 namespace gavorello {
@@ -81,6 +84,12 @@ void TxtItaliano_Click(Gioco& g) {
 void TxtHelp_Click(Gioco& g) { g.tk.mostra(kAiuto, false); }
 
 void text4_Click(Gioco& g) { g.tk.mostra(kInfo, false); }
+
+void riempio_pannelli(Gioco& g) {
+  g.tk.imposta_testo(kRegole, std::string(testo_regole()));
+  g.tk.imposta_testo(kAiuto, std::string(testo_aiuto()));
+  g.tk.imposta_testo(kInfo, std::string(testo_info()));
+}
 
 void quadro_Click(Gioco& g) { g.st.cliccato = VERO; }
 

@@ -19,6 +19,9 @@ void TxtItaliano_Click(Gioco& g);
 void TxtHelp_Click(Gioco& g);
 void text4_Click(Gioco& g);
 
+// Start-up: the rules, help and About panes get the game's own texts.
+void riempio_pannelli(Gioco& g);
+
 void quadro_Click(Gioco& g);
 void quadro_KeyPress(Gioco& g, int carattere);
 

@@ -1,7 +1,8 @@
 // The SDL2_mixer sound devices, on the dummy audio driver: sounds load and
 // play, songs play to their end and report it through the window's event
-// queue (so sequential play goes on), stopped songs never report a successful
-// end, missing files are silent; and the sounds and songs the build makes.
+// queue (so sequential play goes on), each report naming its play, stopped
+// songs never report a successful end, missing files are silent; and the
+// sounds and songs the build makes.
 #include <gtest/gtest.h>
 
 #include <SDL_mixer.h>
@@ -13,8 +14,10 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <mutex>
 #include <sstream>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "audio/brano.h"
@@ -26,6 +29,7 @@
 #include "support/dispositivo_finto.h"
 #include "support/toolkit_finto.h"
 #include "window/avvio.h"
+#include "window/qt/qt_toolkit.h"
 
 namespace gavorello {
 namespace {
@@ -44,10 +48,11 @@ bool tacciono_entro(std::chrono::milliseconds limite) {
   return true;
 }
 
-// Only the sequencer's reports matter here.
+// Only the sequencer's reports matter here, and the thread they are handled on.
 class SoloFineCanzone final : public GestoreEventi {
  public:
   std::vector<std::int16_t> codici;
+  std::vector<std::thread::id> fili;
   void Form_Resize() override {}
   void Form_MouseDown(std::int16_t, std::int16_t, float, float) override {}
   void Form_MouseMove(std::int16_t, std::int16_t, float, float) override {}
@@ -58,7 +63,10 @@ class SoloFineCanzone final : public GestoreEventi {
   void pannello_Click(Nome) override {}
   void TxtPlayer_Change(int) override {}
   void Timer1_Timer() override {}
-  void MMC1_Done(std::int16_t NotifyCode) override { codici.push_back(NotifyCode); }
+  void MMC1_Done(std::int16_t NotifyCode) override {
+    codici.push_back(NotifyCode);
+    fili.push_back(std::this_thread::get_id());
+  }
 };
 
 // A song of two short notes, a few tenths of a second long.
@@ -76,9 +84,7 @@ struct Sequenza : ::testing::Test {
   void SetUp() override {
     tk.collega(&gestore);
     tk.imposta_timer(10, true);  // keeps the fake's servicing from ending the run
-    sequencer->alla_fine([this](std::int16_t codice) {
-      tk.accoda_evento([codice](GestoreEventi& h) { h.MMC1_Done(codice); });
-    });
+    collega_fine_canzoni(tk, *sequencer);
   }
 
   // Services window events in real time until a report comes or time runs out.
@@ -114,7 +120,15 @@ TEST_F(Sequenza, UnaCanzoneSuonataFinoInFondoRiferisceUnoDallaCodaDegliEventi) {
   EXPECT_EQ(gestore.codici, std::vector<std::int16_t>{MCI_SUCCESSFUL});
 }
 
+// The device's own reports, each with the play it ends.
 TEST_F(Sequenza, UnaCanzoneChiusaOSostituitaNonRiferisceMaiUno) {
+  using Rapporto = std::pair<std::int16_t, std::uint32_t>;
+  std::mutex mutex;
+  std::vector<Rapporto> rapporti;
+  sequencer->alla_fine([&](std::int16_t codice, std::uint32_t numero) {
+    const std::lock_guard<std::mutex> blocco(mutex);
+    rapporti.emplace_back(codice, numero);
+  });
   const fs::path file = canzone_breve();
   sequencer->imposta_file(file.string());
   sequencer->comando(ComandoMci::Open);
@@ -127,9 +141,12 @@ TEST_F(Sequenza, UnaCanzoneChiusaOSostituitaNonRiferisceMaiUno) {
   sequencer->comando(ComandoMci::Play);
   sequencer->comando(ComandoMci::Open);  // a new load stops the song too
 
+  EXPECT_EQ(sequencer->riproduzione(), 3U);
+
   // Longer than the song and the synthesiser's tail together.
-  servi_per(5s, false);
-  EXPECT_EQ(gestore.codici, (std::vector<std::int16_t>{MCI_SUPERSEDED, MCI_ABORTED, MCI_ABORTED}));
+  std::this_thread::sleep_for(5s);
+  const std::lock_guard<std::mutex> blocco(mutex);
+  EXPECT_EQ(rapporti, (std::vector<Rapporto>{{MCI_SUPERSEDED, 1}, {MCI_ABORTED, 2}, {MCI_ABORTED, 3}}));
 }
 
 TEST_F(Sequenza, UnFileMancanteNonSuonaERiferisceUnGuasto) {
@@ -147,9 +164,7 @@ TEST(MusicaSdl, InModoSequenzialeLaFineDellaCanzoneVeraFaPartireLaSeguente) {
   DispositivoFinto sequencer(*reale);
   DispositivoFinto onda;
   Banco b(onda, sequencer);
-  sequencer.alla_fine([&b](std::int16_t codice) {
-    b.tk.accoda_evento([codice](GestoreEventi& h) { h.MMC1_Done(codice); });
-  });
+  collega_fine_canzoni(b.tk, sequencer);
   scrivi_canzone_breve(b.cartella.percorso() / "music" / "Breve.mid");
   b.tk.imposta_timer(10, true);
   Form_Load(b.g);
@@ -165,6 +180,46 @@ TEST(MusicaSdl, InModoSequenzialeLaFineDellaCanzoneVeraFaPartireLaSeguente) {
   EXPECT_EQ(Mix_PlayingMusic(), 1);
   Form_Unload(b.g);
   EXPECT_EQ(Mix_PlayingMusic(), 0);
+}
+
+// The program's own wiring on the real window: a song's end is handled on the
+// window's thread, only when the game services events, and only while no other
+// play has started since.
+TEST(FineCanzoneQt, ArrivaComeEventoDellaFinestraSoloPerLaRiproduzioneInCorso) {
+  CartellaProvvisoria cartella;
+  QtToolkit tk;
+  SoloFineCanzone gestore;
+  tk.collega(&gestore);
+  tk.imposta_timer(10, true);  // events keep coming while the test services them
+  std::unique_ptr<DispositivoMci> sequencer = crea_sequencer_sdl();
+  collega_fine_canzoni(tk, *sequencer);
+  const fs::path file = cartella.percorso() / "breve.mid";
+  scrivi_canzone_breve(file);
+
+  sequencer->imposta_file(file.string());
+  sequencer->comando(ComandoMci::Open);
+  sequencer->comando(ComandoMci::Play);
+  ASSERT_EQ(Mix_PlayingMusic(), 1);
+  // The song ends on the audio thread while the game is busy: once SDL_mixer
+  // says it is over, its report is in the window's queue, and nothing has run.
+  const auto limite = std::chrono::steady_clock::now() + 15s;
+  while (Mix_PlayingMusic() != 0 && std::chrono::steady_clock::now() < limite) std::this_thread::sleep_for(10ms);
+  ASSERT_EQ(Mix_PlayingMusic(), 0);
+  EXPECT_TRUE(gestore.codici.empty());
+
+  // The game starts the song again before it services events: the waiting
+  // report is about the play before and is dropped.
+  sequencer->comando(ComandoMci::Play);
+  const auto breve = std::chrono::steady_clock::now() + 300ms;
+  while (std::chrono::steady_clock::now() < breve) tk.servi_eventi();
+  EXPECT_TRUE(gestore.codici.empty());
+
+  // The new play's own end gets through, on this thread.
+  while (gestore.codici.empty() && std::chrono::steady_clock::now() < limite + 15s) tk.servi_eventi();
+  EXPECT_EQ(gestore.codici, std::vector<std::int16_t>{MCI_SUCCESSFUL});
+  EXPECT_EQ(gestore.fili, std::vector<std::thread::id>{std::this_thread::get_id()});
+  sequencer->comando(ComandoMci::Close);
+  tk.collega(nullptr);
 }
 
 struct Onda : ::testing::Test {
@@ -227,7 +282,7 @@ TEST(SenzaAudio, SenzaDispositivoAudioIlGiocoVaAvantiInSilenzio) {
     std::unique_ptr<DispositivoMci> onda = crea_onda_sdl();
     std::unique_ptr<DispositivoMci> sequencer = crea_sequencer_sdl();
     std::vector<std::int16_t> codici;
-    sequencer->alla_fine([&codici](std::int16_t c) { codici.push_back(c); });
+    sequencer->alla_fine([&codici](std::int16_t c, std::uint32_t) { codici.push_back(c); });
     onda->imposta_file(wav.string());
     sequencer->imposta_file(mid.string());
     for (DispositivoMci* d : {onda.get(), sequencer.get()}) {

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -31,12 +33,8 @@ struct Musica : ::testing::Test {
   DispositivoFinto sequencer;
   Banco b{onda, sequencer};
 
-  Musica() {
-    // As in the game: the sequencer's report comes back as a window event.
-    sequencer.alla_fine([this](std::int16_t codice) {
-      b.tk.accoda_evento([codice](GestoreEventi& h) { h.MMC1_Done(codice); });
-    });
-  }
+  // Wired as the program wires it: the sequencer's report comes back as a window event.
+  Musica() { collega_fine_canzoni(b.tk, sequencer); }
 
   fs::path cartella_musica() const { return b.cartella.percorso() / "music"; }
 
@@ -150,6 +148,53 @@ TEST_F(Musica, UnaCanzoneSceltaFermaLaSequenzaESuonaUnaVolta) {
   EXPECT_EQ(sequencer.aperti, Nomi{file_canzone("C")});
   EXPECT_EQ(spuntate(), std::vector<Controllo>{canzone(3)});
 }
+
+// A song's end still waiting in the event queue when the player makes a music
+// choice belongs to a play that is over: the new play goes on untouched, and
+// its own end moves the sequence on.
+struct CasoFineSuperata {
+  const char* nome;
+  std::function<void(Gioco&)> prima_della_fine;  // the play whose end is reported
+  std::function<void(Gioco&)> mentre_attende;    // choices made while the report waits
+  friend void PrintTo(const CasoFineSuperata& c, std::ostream* os) { *os << c.nome; }
+};
+
+class FineSuperata : public Musica, public ::testing::WithParamInterface<CasoFineSuperata> {};
+
+TEST_P(FineSuperata, NonFaSaltareLaCanzoneDelNuovoSequenziale) {
+  const CasoFineSuperata& c = GetParam();
+  avvia({"A.mid", "B.mid", "C.mid"}, 0);
+  c.prima_della_fine(b.g);
+  sequencer.finisci(MCI_SUCCESSFUL);  // queued, not yet handled
+  c.mentre_attende(b.g);
+  sequencer.svuota();
+  b.tk.servi_eventi();
+  EXPECT_TRUE(sequencer.comandi.empty());
+  EXPECT_EQ(spuntate(), (std::vector<Controllo>{SEQUENZIALE, canzone(1)}));
+
+  fine_canzone();
+  EXPECT_EQ(sequencer.aperti, Nomi{file_canzone("B")});
+  EXPECT_EQ(spuntate(), (std::vector<Controllo>{SEQUENZIALE, canzone(2)}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scelte, FineSuperata,
+    ::testing::Values(
+        CasoFineSuperata{"una_canzone_poi_sequenziale", [](Gioco& g) { canzoni_Click(g, 3); },
+                         [](Gioco& g) { all_Click(g, 0); }},
+        CasoFineSuperata{"sequenziale_di_nuovo", [](Gioco& g) { all_Click(g, 0); }, [](Gioco& g) { all_Click(g, 0); }},
+        CasoFineSuperata{"nessuna_poi_sequenziale", [](Gioco& g) { all_Click(g, 0); },
+                         [](Gioco& g) {
+                           nomusic_Click(g, 0);
+                           all_Click(g, 0);
+                         }},
+        CasoFineSuperata{"una_canzone_durante_il_sequenziale_poi_sequenziale",
+                         [](Gioco& g) {
+                           all_Click(g, 0);
+                           canzoni_Click(g, 2);
+                         },
+                         [](Gioco& g) { all_Click(g, 0); }}),
+    [](const auto& i) { return std::string(i.param.nome); });
 
 TEST_F(Musica, CodiciDiversiDaUnoSonoIgnorati) {
   avvia({"A.mid", "B.mid"}, 0);

@@ -1,5 +1,6 @@
 // A sound device for tests: it records every command it gets, and can pass
-// them on to a real device. A test reports the end of a play with `finisci`.
+// them on to a real device. It numbers its plays as a real device does; a
+// test reports the end of a play with `finisci`.
 #pragma once
 
 #include <cstdint>
@@ -16,7 +17,7 @@ class DispositivoFinto final : public DispositivoMci {
  public:
   DispositivoFinto() = default;
   explicit DispositivoFinto(DispositivoMci& reale) : reale_(&reale) {
-    reale_->alla_fine([this](std::int16_t codice) { finisci(codice); });
+    reale_->alla_fine([this](std::int16_t codice, std::uint32_t numero) { finisci(codice, numero); });
   }
   DispositivoFinto(const DispositivoFinto&) = delete;
   DispositivoFinto& operator=(const DispositivoFinto&) = delete;
@@ -44,6 +45,7 @@ class DispositivoFinto final : public DispositivoMci {
         break;
       case ComandoMci::Play:
         comandi.emplace_back("Play");
+        ++riproduzione_;
         break;
       case ComandoMci::Close:
         comandi.emplace_back("Close");
@@ -57,11 +59,19 @@ class DispositivoFinto final : public DispositivoMci {
     if (reale_ != nullptr) reale_->imposta_da(posizione);
   }
 
-  void alla_fine(std::function<void(std::int16_t)> notifica) override { notifica_ = std::move(notifica); }
+  std::uint32_t riproduzione() const override {
+    return reale_ != nullptr ? reale_->riproduzione() : riproduzione_;
+  }
 
-  // The end of a play, as the device would report it.
-  void finisci(std::int16_t codice) {
-    if (notifica_) notifica_(codice);
+  void alla_fine(std::function<void(std::int16_t, std::uint32_t)> notifica) override {
+    notifica_ = std::move(notifica);
+  }
+
+  // The end of a play, as the device would report it: of the last play
+  // started unless another is named.
+  void finisci(std::int16_t codice) { finisci(codice, riproduzione()); }
+  void finisci(std::int16_t codice, std::uint32_t numero) {
+    if (notifica_) notifica_(codice, numero);
   }
 
   void svuota() {
@@ -71,7 +81,8 @@ class DispositivoFinto final : public DispositivoMci {
 
  private:
   DispositivoMci* reale_ = nullptr;
-  std::function<void(std::int16_t)> notifica_;
+  std::uint32_t riproduzione_ = 0;
+  std::function<void(std::int16_t, std::uint32_t)> notifica_;
 };
 
 }  // namespace gavorello

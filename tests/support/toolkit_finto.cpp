@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "window/nomi.h"
 #include "window/progetto_finestra.h"
 
 namespace gavorello {
@@ -71,14 +72,27 @@ void ToolkitFinto::clic_pannello(Nome pannello, Quando q) {
 }
 
 void ToolkitFinto::digita(int indice, const std::string& testo, Quando q) {
-  aggiungi(std::move(q), [this, indice, testo](GestoreEventi& h) {
+  aggiungi(std::move(q), [this, indice, testo](GestoreEventi&) {
     const Controllo box{Nome::TxtPlayer, indice};
-    for (char c : testo) {
-      std::string attuale = this->testo(box);
-      if (caratteri_utf8(attuale) >= 7) break;
-      attuale.push_back(c);
-      imposta_testo(box, attuale);
-      h.TxtPlayer_Change(indice);
+    for (std::size_t i = 0; i < testo.size();) {
+      // One character (all the bytes of an accented letter) per keystroke.
+      std::size_t n = 1;
+      while (i + n < testo.size() && (static_cast<unsigned char>(testo[i + n]) & 0xC0U) == 0x80U) ++n;
+      const std::string prima = this->testo(box);
+      const std::string dopo = prima + testo.substr(i, n);
+      i += n;
+      if (!digitazione_ammessa(prima, dopo)) continue;  // refused, as the real box refuses it
+      imposta_testo(box, dopo);
+    }
+  });
+}
+
+void ToolkitFinto::svuota_casella(int indice, Quando q) {
+  aggiungi(std::move(q), [this, indice](GestoreEventi&) {
+    const Controllo box{Nome::TxtPlayer, indice};
+    for (std::string t = this->testo(box); !t.empty(); imposta_testo(box, t)) {
+      while (!t.empty() && (static_cast<unsigned char>(t.back()) & 0xC0U) == 0x80U) t.pop_back();
+      if (!t.empty()) t.pop_back();
     }
   });
 }
@@ -330,7 +344,11 @@ std::string ToolkitFinto::testo(Controllo c) const {
 }
 
 void ToolkitFinto::imposta_testo(Controllo c, const std::string& testo) {
-  if (Elemento* e = elemento(c)) e->testo = testo;
+  Elemento* e = elemento(c);
+  if (e == nullptr || e->testo == testo) return;
+  e->testo = testo;
+  // A name box tells the game of every change, typed or set.
+  if (c.nome == Nome::TxtPlayer) consegna([i = c.indice](GestoreEventi& h) { h.TxtPlayer_Change(i); });
 }
 
 void ToolkitFinto::aggiungi_controllo(Controllo c) {

@@ -49,8 +49,11 @@ class ToolkitFinto final : public Toolkit {
   void clic_quadro(Quando q = {});
   void tasto_quadro(int carattere, Quando q = {});
   void clic_pannello(Nome pannello, Quando q = {});
-  // Types into a name box, one character at a time (refused beyond 7).
+  // Types into a name box, one character at a time; a character the box
+  // refuses (an eighth one, a comma) is left out, as the real box does.
   void digita(int indice, const std::string& testo, Quando q = {});
+  // Empties a name box with backspace, one character at a time.
+  void svuota_casella(int indice, Quando q = {});
   void chiudi(Quando q = {});
   // The window changes its outer size (twips), then the resize event comes.
   void ridimensiona(float larghezza, float altezza, Quando q = {});

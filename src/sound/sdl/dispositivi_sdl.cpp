@@ -56,6 +56,9 @@ class Audio {
   bool pronta() {
     if (tentata_) return aperta_;
     tentata_ = true;
+    // Ctrl+C and SIGTERM are the program's to handle: SDL would take them for
+    // an event queue nobody reads, and the game could then not be stopped.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     Mix_Init(MIX_INIT_MID);  // without it only the songs stay silent
     std::error_code errore;
@@ -112,8 +115,9 @@ class OndaSdl final : public DispositivoMci {
   // position the game asks for.
   void imposta_da(long) override {}
 
-  // A wave device reports nothing.
-  void alla_fine(std::function<void(std::int16_t)>) override {}
+  // A wave device reports nothing, so its plays need no numbers.
+  std::uint32_t riproduzione() const override { return 0; }
+  void alla_fine(std::function<void(std::int16_t, std::uint32_t)>) override {}
 
  private:
   // A sound still playing is not cut: it is kept until its channels are done
@@ -186,7 +190,9 @@ class SequencerSdl final : public DispositivoMci {
   // Songs always start from their beginning.
   void imposta_da(long) override {}
 
-  void alla_fine(std::function<void(std::int16_t)> notifica) override {
+  std::uint32_t riproduzione() const override { return riproduzione_.load(); }
+
+  void alla_fine(std::function<void(std::int16_t, std::uint32_t)> notifica) override {
     const std::lock_guard<std::mutex> blocco(mutex_notifica_);
     notifica_ = std::move(notifica);
   }
@@ -194,10 +200,16 @@ class SequencerSdl final : public DispositivoMci {
  private:
   void suona() {
     if (canzone_ == nullptr) {
+      ++riproduzione_;
       riferisci(MCI_FAILURE);
       return;
     }
     if (Mix_PlayingMusic() != 0) ferma(MCI_SUPERSEDED);
+    // Numbered only now: the song before has been stopped and reported, or
+    // had ended and reported already (SDL_mixer halts a song and calls the
+    // hook under the lock that Mix_PlayingMusic takes), so no report of it
+    // can carry the new number.
+    ++riproduzione_;
     attivo_.store(this);
     Mix_HookMusicFinished(&SequencerSdl::finita);
     codice_fine_.store(MCI_SUCCESSFUL);
@@ -227,9 +239,10 @@ class SequencerSdl final : public DispositivoMci {
     if (SequencerSdl* s = attivo_.load()) s->riferisci(s->codice_fine_.load());
   }
 
+  // Always about the last play started.
   void riferisci(std::int16_t codice) {
     const std::lock_guard<std::mutex> blocco(mutex_notifica_);
-    if (notifica_) notifica_(codice);
+    if (notifica_) notifica_(codice, riproduzione_.load());
   }
 
   static inline std::atomic<SequencerSdl*> attivo_{nullptr};
@@ -238,8 +251,9 @@ class SequencerSdl final : public DispositivoMci {
   std::string file_;
   Mix_Music* canzone_ = nullptr;
   std::atomic<std::int16_t> codice_fine_{MCI_SUCCESSFUL};
+  std::atomic<std::uint32_t> riproduzione_{0};
   std::mutex mutex_notifica_;
-  std::function<void(std::int16_t)> notifica_;
+  std::function<void(std::int16_t, std::uint32_t)> notifica_;
 };
 
 }  // namespace

@@ -12,15 +12,18 @@
 #include "engine/gioco.h"
 #include "engine/stato.h"
 #include "sound/dispositivi.h"
+#include "sound/musica.h"
 #include "sound/sdl/dispositivi_sdl.h"
 #include "window/avvio.h"
 #include "window/form1.h"
 #include "window/progetto_finestra.h"
 #include "window/qt/qt_toolkit.h"
+#include "window/qt/segnali.h"
 
 int main(int argc, char** argv) {
   using namespace gavorello;
   QApplication app(argc, argv);
+  FineSuSegnale segnali;
   QApplication::setApplicationName(
       QString::fromUtf8(NOME_APPLICAZIONE.data(), static_cast<qsizetype>(NOME_APPLICAZIONE.size())));
   const std::filesystem::path cartella(QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString());
@@ -29,13 +32,12 @@ int main(int argc, char** argv) {
     StatoTavolo stato;
     CasualeStandard casuale;
     QtToolkit tk;
+    segnali.collega(tk);
     // Declared after the window services, so they are gone before it: a song's
     // end reported from the audio thread never finds the window destroyed.
     const std::unique_ptr<DispositivoMci> onda = crea_onda_sdl();
     const std::unique_ptr<DispositivoMci> sequencer = crea_sequencer_sdl();
-    sequencer->alla_fine([&tk](std::int16_t codice) {
-      tk.accoda_evento([codice](GestoreEventi& gestore) { gestore.MMC1_Done(codice); });
-    });
+    collega_fine_canzoni(tk, *sequencer);
     Gioco g(stato, tk, casuale, *onda, *sequencer, cartella);
     g.passi = passi_del_gioco(g);
     Form1 form(g);
@@ -49,6 +51,7 @@ int main(int argc, char** argv) {
       // The player quit: the game loop has unwound.
     }
     Form_Unload(g);
+    segnali.scollega();
     tk.collega(nullptr);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "gavorello: %s\n", e.what());

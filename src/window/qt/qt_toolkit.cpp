@@ -31,7 +31,6 @@ namespace {
 constexpr double CLIENT_PROGETTO_L = 1024.0;
 constexpr double CLIENT_PROGETTO_A = 779.0;
 constexpr double PIXEL_PER_PUNTO = 96.0 / 72.0;
-constexpr int LIMITE_NOME = 7;
 // Nothing we paint is ever this large; beyond it a coordinate is nonsense.
 constexpr double COORDINATA_MASSIMA = 1.0e6;
 
@@ -642,11 +641,11 @@ void QtToolkit::crea_controlli() {
         c.punti_font = DIMENSIONE_FONT_INIZIALE;
         break;
       case Nome::TxtPlayer:
-        c.widget = new CasellaNome(*this, p.controllo.indice, LIMITE_NOME, superficie_);
+        c.widget = new CasellaNome(*this, p.controllo.indice, superficie_);
         c.punti_font = DIMENSIONE_FONT_INIZIALE;
         break;
       case Nome::Shape1:
-        c.widget = new FormaRettangolo(superficie_);
+        c.widget = new FormaRettangolo(p.controllo.indice, superficie_);
         break;
       default:
         break;
@@ -746,10 +745,10 @@ void QtToolkit::aggiungi_controllo(Controllo c) {
 
   ControlloQt copia = *primo;
   copia.id = c;
-  if (const auto* casella = dynamic_cast<const CasellaNome*>(primo->widget))
-    copia.widget = new CasellaNome(*this, c.indice, casella->limite(), superficie_);
+  if (dynamic_cast<const CasellaNome*>(primo->widget) != nullptr)
+    copia.widget = new CasellaNome(*this, c.indice, superficie_);
   else if (dynamic_cast<const FormaRettangolo*>(primo->widget) != nullptr)
-    copia.widget = new FormaRettangolo(superficie_);
+    copia.widget = new FormaRettangolo(c.indice, superficie_);
   else
     return;  // only name boxes and shapes come in arrays
   copia.widget->setVisible(false);

@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "window/qt/immagini_carte.h"
+#include "window/nomi.h"
 #include "window/qt/qt_toolkit.h"
 
 namespace gavorello {
@@ -250,11 +251,15 @@ void PannelloTesto::mouseReleaseEvent(QMouseEvent* e) {
 
 // ---- name boxes ----
 
-CasellaNome::CasellaNome(QtToolkit& tk, int indice, int limite, QWidget* genitore)
-    : QLineEdit(genitore), indice_(indice), limite_(limite), validatore_(new LimiteDigitazione(limite, this)) {
-  setValidator(validatore_);
+QValidator::State RegolaNome::validate(QString& input, int&) const {
+  return digitazione_ammessa(accettato_, input.toStdString()) ? Acceptable : Invalid;
+}
+
+CasellaNome::CasellaNome(QtToolkit& tk, int indice, QWidget* genitore)
+    : QLineEdit(genitore), indice_(indice), regola_(new RegolaNome(this)) {
+  setValidator(regola_);
   connect(this, &QLineEdit::textChanged, this, [this, &tk](const QString& t) {
-    validatore_->nota_lunghezza(t.size());
+    regola_->accetta(t);
     const int i = indice_;
     tk.recapita([i](GestoreEventi& g) { g.TxtPlayer_Change(i); });
   });
@@ -262,21 +267,34 @@ CasellaNome::CasellaNome(QtToolkit& tk, int indice, int limite, QWidget* genitor
 
 void CasellaNome::imposta(const QString& testo) {
   // Whatever the game puts in counts as accepted, so later typing is checked against it.
-  validatore_->nota_lunghezza(std::max(testo.size(), text().size()));
+  regola_->accetta(testo);
   setText(testo);
-  validatore_->nota_lunghezza(text().size());
+  regola_->accetta(text());
 }
 
 // ---- shapes ----
 
-FormaRettangolo::FormaRettangolo(QWidget* genitore) : QWidget(genitore) {
+FormaRettangolo::FormaRettangolo(int indice, QWidget* genitore) : QWidget(genitore), indice_(indice) {
   setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
 void FormaRettangolo::paintEvent(QPaintEvent*) {
   QPainter p(this);
+  const QRect r = rect().adjusted(0, 0, -1, -1);
+  if (indice_ != 0) {
+    p.setPen(QPen(Qt::black, 1));
+    p.drawRect(r);
+    return;
+  }
+  // The confirm button: light yellow like the panel's title bar, with its caption.
+  p.fillRect(rect(), QColor(255, 255, 192));
   p.setPen(QPen(Qt::black, 1));
-  p.drawRect(rect().adjusted(0, 0, -1, -1));
+  p.drawRect(r);
+  QFont f = font();
+  f.setBold(true);
+  f.setPixelSize(std::max(6, static_cast<int>(std::lround(height() * 0.8))));
+  p.setFont(f);
+  p.drawText(rect(), Qt::AlignCenter, QStringLiteral("OK"));
 }
 
 }  // namespace gavorello

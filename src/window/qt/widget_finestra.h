@@ -9,6 +9,7 @@
 #include <QTextEdit>
 #include <QValidator>
 #include <QWidget>
+#include <string>
 
 #include "window/toolkit.h"
 
@@ -99,43 +100,43 @@ class PannelloTesto final : public QTextEdit {
   bool premuto_ = false;
 };
 
-// Refuses typing that would make a text longer than the limit, but lets the
-// text shrink again when the game has put a longer one in the box.
-class LimiteDigitazione final : public QValidator {
+// Typing in a name box follows the game's rule for names (a few characters,
+// no comma or double quote); it is checked against the text last accepted, so
+// that a longer name the game has put in the box can still shrink.
+class RegolaNome final : public QValidator {
  public:
-  LimiteDigitazione(int limite, QObject* genitore) : QValidator(genitore), limite_(limite) {}
-  void nota_lunghezza(qsizetype n) { lunghezza_ = n; }
-  State validate(QString& input, int&) const override {
-    return input.size() > limite_ && input.size() > lunghezza_ ? Invalid : Acceptable;
-  }
+  explicit RegolaNome(QObject* genitore) : QValidator(genitore) {}
+  void accetta(const QString& testo) { accettato_ = testo.toStdString(); }
+  State validate(QString& input, int&) const override;
 
  private:
-  int limite_;
-  qsizetype lunghezza_ = 0;
+  std::string accettato_;
 };
 
-// A name box of the names panel: typing is limited to a few characters; the
-// game may still put a longer text in it, as it is.
+// A name box of the names panel: typing follows the rule above; the game may
+// still put any text in it, as it is.
 class CasellaNome final : public QLineEdit {
  public:
-  CasellaNome(QtToolkit& tk, int indice, int limite, QWidget* genitore);
+  CasellaNome(QtToolkit& tk, int indice, QWidget* genitore);
   int indice() const { return indice_; }
-  int limite() const { return limite_; }
   void imposta(const QString& testo);
 
  private:
   int indice_;
-  int limite_;
-  LimiteDigitazione* validatore_;
+  RegolaNome* regola_;
 };
 
-// A plain outlined rectangle that takes no input: presses fall through to the table.
+// The confirm shapes of the names panel. They take no input: presses fall
+// through to the table. The one in front is drawn as a small button.
 class FormaRettangolo final : public QWidget {
  public:
-  explicit FormaRettangolo(QWidget* genitore);
+  FormaRettangolo(int indice, QWidget* genitore);
 
  protected:
   void paintEvent(QPaintEvent* e) override;
+
+ private:
+  int indice_;
 };
 
 }  // namespace gavorello
