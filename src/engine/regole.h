@@ -14,6 +14,8 @@ void ord_crescente_calata(StatoTavolo& st, std::uint8_t trn);
 
 // Attach the card standing as a one-card meld at the end of row `trn` to the
 // set or run whose last card is at pos_ultima; the verdict is esito_calata.
+// A call in any other form (no one-card meld at the row's end, pos_ultima not
+// on the last card of an earlier meld) is refused and leaves the row alone.
 void attacco_poker(StatoTavolo& st, std::uint8_t trn);
 void attacco_scala(StatoTavolo& st, std::uint8_t trn);
 

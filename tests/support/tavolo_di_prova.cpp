@@ -8,7 +8,9 @@
 
 namespace gavorello {
 
-TavoloDiProva::TavoloDiProva(Disposizione m) {
+TavoloDiProva::TavoloDiProva(Disposizione m) : TavoloDiProva(m, muto_onda) {}
+
+TavoloDiProva::TavoloDiProva(Disposizione m, DispositivoMci& onda) : Banco(onda, muto_sequencer) {
   accessi_fuori_limite() = 0;
   st.centro_x = m.cx;
   st.centro_y = m.cy;

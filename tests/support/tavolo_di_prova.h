@@ -23,6 +23,7 @@ struct Disposizione {
 struct TavoloDiProva : Banco {
   // Sets the layout values and clears the count of out-of-range accesses.
   explicit TavoloDiProva(Disposizione m);
+  TavoloDiProva(Disposizione m, DispositivoMci& onda);
   void mano(int posto, const std::vector<std::int16_t>& codici);
   void riga(int posto, const std::vector<std::int16_t>& codici);
   std::vector<Disegno> di(Disegno::Tipo t) const { return tk.disegni_di(t); }
