@@ -91,30 +91,21 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ScartoComputerPozzo, SuonaPoiMetteLaCartaSulPozzoEDipingeLaFaccia) {
   DispositivoFinto onda;
-  DispositivoFinto sequencer;
-  Banco b(onda, sequencer);
-  b.st.centro_x = 400;
-  b.st.centro_y = 300;
-  b.st.larghezza_carta = 60;
-  b.st.altezza_carta = 94.25F;
-  b.st.divisore_passo = 3;
-  b.st.fruscio_attivo = 1;
-  b.st.ncarte[POSTO] = 3;
-  b.st.carte[POSTO][1] = carta("2D");
-  b.st.carte[POSTO][2] = carta("7Cb");
-  b.st.carte[POSTO][3] = carta("3D");
-  aggiorno_schema(b.st, POSTO);
-  b.st.npozzo = 1;
-  b.st.pozzo[1] = carta("KH");
+  TavoloDiProva t({400, 300, 60, 94.25F, 3}, onda);
+  t.st.fruscio_attivo = 1;
+  t.mano(POSTO, carte("2D 7Cb 3D"));
+  aggiorno_schema(t.st, POSTO);
+  t.st.npozzo = 1;
+  t.st.pozzo[1] = carta("KH");
 
-  scarto_carta(b.g, POSTO);
+  scarto_carta(t.g, POSTO);
 
   EXPECT_EQ(onda.comandi, (std::vector<std::string>{"Play", "da 0"}));
-  EXPECT_EQ(b.st.npozzo, 2);
-  EXPECT_EQ(b.st.pozzo[2], carta("7Cb"));
-  EXPECT_EQ(b.st.carte[POSTO][2], 0);
-  ASSERT_EQ(b.tk.disegni.size(), 1U);
-  immagine_attesa(b.tk.disegni[0], Archivio::carta, carta("7C"), 340, 252.875F, 60, 94.25F);
+  EXPECT_EQ(t.st.npozzo, 2);
+  EXPECT_EQ(t.st.pozzo[2], carta("7Cb"));
+  EXPECT_EQ(t.st.carte[POSTO][2], 0);
+  ASSERT_EQ(t.tk.disegni.size(), 1U);
+  immagine_attesa(t.tk.disegni[0], Archivio::carta, carta("7C"), 340, 252.875F, 60, 94.25F);
 }
 
 }  // namespace
