@@ -37,7 +37,9 @@ struct Gioco {
   Casuale& rng;
   DispositivoMci& MMCw;  // wave device: card sound and tie signal
   DispositivoMci& MMC1;  // sequencer: the songs
-  std::filesystem::path cartella;  // the program's folder: options, names, sounds, music
+  // The program's folder: options, names, sounds, music. Empty for a run that
+  // keeps no files (the headless simulation).
+  std::filesystem::path cartella;
   PassiGioco passi;
 
   // The window's memory of its outer size, in twips (read only by resizing).

@@ -179,12 +179,17 @@ std::string testo_numero(double valore) {
   return std::string(valore < 0 ? "-" : " ") + buf.data() + " ";
 }
 
-void Set_Write(Gioco& g) { scrivi_sicuro(g.cartella / FILE_OPZIONI, contenuto(g)); }
+void Set_Write(Gioco& g) {
+  // A run without a program folder (the headless simulation) keeps no files.
+  if (g.cartella.empty()) return;
+  scrivi_sicuro(g.cartella / FILE_OPZIONI, contenuto(g));
+}
 
 void Set_Read(Gioco& g) {
   StatoTavolo& st = g.st;
   st.mano_salvata = FALSO;
-  const std::vector<std::string> righe = leggi_righe(g.cartella / FILE_OPZIONI);
+  const std::vector<std::string> righe =
+      g.cartella.empty() ? std::vector<std::string>{} : leggi_righe(g.cartella / FILE_OPZIONI);
   if (leggi_opzioni(st, righe)) {
     leggi_mano(st, righe);
   } else {

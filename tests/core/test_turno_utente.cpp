@@ -191,5 +191,59 @@ TEST(Gioco1, IlSuggerimentoPescareSparisceQuandoSiPesca) {
   riquadro_atteso(box[1], {40, 500, 90, 512});
 }
 
+TEST(Gioco1, CalataAccettataNellaPropriaRigaENellaRigaDelCompagno) {
+  DispositivoFinto onda;
+  PartitaDiProva p(onda);
+  p.in_gioco();  // seat 1 holds the hearts Ace .. King in dealing order
+  p.azione(PESCA_TALLONE);
+  for (const std::int16_t c : {1, 2, 3}) p.azione_sulla_carta(SELEZIONA, c);
+  p.azione(CALA_PROPRIE, 300);
+  // The 4, 5 and 6 into the partner's row.
+  for (const std::int16_t c : {4, 5, 6}) p.azione_sulla_carta(SELEZIONA, c);
+  p.azione(CALA_COMPAGNO, 300);
+  // The King attached before the Ace of A 2 3: the press on that meld's band.
+  p.azione_sulla_carta(SELEZIONA, 13);
+  p.azione(CALA_PROPRIE, 320);
+  EXPECT_FALSE(gioca(p));
+
+  EXPECT_EQ(p.st.ntavolo[1], 5);
+  EXPECT_EQ(p.st.tavolo[1][1], 13);
+  EXPECT_EQ(p.st.tavolo[1][2], 1);
+  EXPECT_EQ(p.st.tavolo[1][4], 3);
+  EXPECT_EQ(p.st.ntavolo[3], 4);
+  EXPECT_EQ(p.st.tavolo[3][1], 4);
+  EXPECT_EQ(p.st.ncarte[1], 7);
+  EXPECT_EQ(p.st.carte[1][1], 12);  // the hand is ordered, highest first
+  // The draw and the two lays into the own row sound; the partner's row beeps
+  // and pauses instead.
+  EXPECT_EQ(std::count(onda.comandi.begin(), onda.comandi.end(), "Play"), 3);
+  EXPECT_EQ(p.tk.beep_suonati, 1);
+  EXPECT_EQ(p.tk.intervalli_timer, std::vector<int>{2600});
+  EXPECT_EQ(verifica_tavolo(p.st, true), "");
+  EXPECT_EQ(accessi_fuori_limite(), 0U);
+}
+
+TEST(Gioco1, ChiCalaTuttaLaManoFinisceIlTurnoSenzaScartare) {
+  PartitaDiProva p;
+  p.in_gioco();
+  p.metti_in_riga(3, {4, 5, 6});
+  p.metti_in_riga(3, {7, 8, 9});
+  p.metti_in_riga(3, {10, 11, 12, 13});
+  // Seat 1 keeps the Ace and the 2 of hearts; the 3 is the pile's top.
+  std::swap(p.st.carte[1][3], p.st.pozzo[1]);
+  p.st.carte[2][14] = p.st.carte[1][3];
+  p.st.ncarte[2] = 14;
+  p.st.carte[1][3] = 0;
+  p.st.ncarte[1] = 2;
+  ASSERT_EQ(verifica_tavolo(p.st, false), "");
+  p.azione(PESCA_POZZO);
+  for (const int pos : {1, 2, 3}) p.azione(SELEZIONA, p.x_carta(pos));
+  p.azione(CALA_PROPRIE, 300);
+  ASSERT_TRUE(gioca(p));
+  EXPECT_EQ(p.st.ncarte[1], 0);
+  EXPECT_EQ(p.st.npozzo, 0);
+  EXPECT_EQ(verifica_tavolo(p.st, true), "");
+}
+
 }  // namespace
 }  // namespace gavorello

@@ -41,6 +41,17 @@ void PartitaDiProva::azione(std::uint8_t codice, float x) {
       {.se = [this] { return st.attesa_utente; }});
 }
 
+void PartitaDiProva::azione_sulla_carta(std::uint8_t codice, std::int16_t carta) {
+  tk.evento(
+      [this, codice, carta](GestoreEventi&) {
+        st.azione = codice;
+        for (int k = 1; k <= st.ncarte[1]; ++k) {
+          if (st.carte[1][k] % SEGNO_SELEZIONE == carta) st.x_clic = x_carta(k);
+        }
+      },
+      {.se = [this] { return st.attesa_utente; }});
+}
+
 float PartitaDiProva::x_carta(int pos) const { return 250.0F + 20.0F * (static_cast<float>(pos) - 0.5F); }
 
 void PartitaDiProva::dai_a_utente(std::initializer_list<std::int16_t> codici) {

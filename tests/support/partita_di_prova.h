@@ -19,6 +19,9 @@ struct PartitaDiProva : TavoloDiProva {
   void in_gioco();
   // An action code from the table input, delivered while the user's turn waits.
   void azione(std::uint8_t codice, float x = 0);
+  // The same, pressed on the user's card `carta` wherever it lies when the
+  // action is delivered.
+  void azione_sulla_carta(std::uint8_t codice, std::int16_t carta);
   // The X of the middle of the user's card at hand position `pos`.
   float x_carta(int pos) const;
   // Puts the given codes at seat 1's first hand positions, keeping every card

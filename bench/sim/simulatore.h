@@ -1,0 +1,43 @@
+// The headless simulation: whole hands and games of the real game loop on a
+// toolkit that paints nothing and runs on virtual time. Seat 1 is played by a
+// simple policy through real presses on the table; seats 2..4 are the
+// computer players. Every turn is checked, and can be written to a trace.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+namespace gavorello {
+
+struct OpzioniSimulazione {
+  std::int64_t mani = 0;      // stop after this many hands (0: no limit by hands)
+  std::int64_t partite = 0;   // stop after this many whole games (0: no limit by games)
+  std::uint64_t seme = 1;
+  std::optional<std::int64_t> sola_partita;  // play only this game of the seed
+  std::filesystem::path cartella;             // the program folder; empty: no files
+  std::filesystem::path traccia;              // the trace file; empty: none
+};
+
+struct RisultatoSimulazione {
+  std::int64_t partite = 0;  // whole games finished
+  std::int64_t mani = 0;
+  std::int64_t turni = 0;
+  std::int64_t calate_rifiutate_provate = 0;  // lays the policy knew the rules refuse
+  double secondi = 0;
+};
+
+// A check that failed: what, and where, so that the run can be replayed.
+struct FallimentoSimulazione : std::runtime_error {
+  FallimentoSimulazione(const std::string& cosa, std::int64_t in_partita, std::int64_t in_mano, std::int64_t al_turno)
+      : std::runtime_error(cosa), partita(in_partita), mano(in_mano), turno(al_turno) {}
+  std::int64_t partita, mano, turno;
+};
+
+// Plays as the options say; throws FallimentoSimulazione on the first failed check.
+RisultatoSimulazione simula(const OpzioniSimulazione& opzioni);
+
+}  // namespace gavorello
