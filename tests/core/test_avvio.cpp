@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include <cstdint>
 #include <fstream>
 #include <string>
 
@@ -43,9 +44,16 @@ TEST(FormLoad, SpuntaLaVelocitaSalvataMaSiGiocaAllaPiuLenta) {
   EXPECT_FALSE(f.tk.spunta(Controllo{Nome::velocità, 2}));
   EXPECT_TRUE(f.tk.spunta(Controllo{Nome::velocità, 3}));
   f.tk.clic_quadro();
+  // The deck clicks of the dealer choice, until a draw has a single highest value.
+  for (int i = 0; i < 40; ++i) {
+    f.tk.evento([&f](GestoreEventi&) { f.st.carta_scelta = static_cast<std::uint8_t>(f.st.mazzo[f.st.indice_scelta]); },
+                {.se = [&f] { return f.st.azione == ATTESA_MAZZO && f.st.carta_scelta == 0; }});
+  }
   EXPECT_THROW(Form_Activate(f.g), Uscita);
-  ASSERT_FALSE(f.tk.intervalli_timer.empty());
-  EXPECT_EQ(f.tk.intervalli_timer.front(), 129);
+  // The pause that ends the dealer choice, then the start of the first hand.
+  ASSERT_GE(f.tk.intervalli_timer.size(), 2U);
+  EXPECT_EQ(f.tk.intervalli_timer[0], 1300);
+  EXPECT_EQ(f.tk.intervalli_timer[1], 129);
 }
 
 struct CasoMisure {
