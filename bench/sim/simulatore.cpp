@@ -148,14 +148,23 @@ bool si_attacca(const StatoTavolo& st, int riga, const Combinazione& m, int codi
   return valore(codice) == valore(ultima) && seme(codice) == 10 - a - b - c;
 }
 
-// Whether cards make a new meld: a run of one suit in consecutive values (no
-// King-Ace wrap needed here) or a set of one value in different suits.
+// Whether cards make a new meld: a run of one suit in consecutive values (the
+// King-Ace step counts, as in Q K A or K A 2) or a set of one value in
+// different suits.
 bool e_combinazione(std::vector<int> codici) {
   if (codici.size() < 3) return false;
   std::sort(codici.begin(), codici.end(), [](int a, int b) { return valore(a) < valore(b); });
+  // The run reads from the first gap on, as the rows order it.
+  std::size_t taglio = 0;
+  for (std::size_t i = 1; i < codici.size() && taglio == 0; ++i) {
+    if (valore(codici[i]) != valore(codici[i - 1]) + 1) taglio = i;
+  }
+  std::rotate(codici.begin(), codici.begin() + static_cast<std::ptrdiff_t>(taglio), codici.end());
   bool scala = true;
   for (std::size_t i = 1; i < codici.size(); ++i) {
-    scala = scala && seme(codici[i]) == seme(codici[0]) && valore(codici[i]) == valore(codici[i - 1]) + 1;
+    const int prima = valore(codici[i - 1]);
+    const int dopo = valore(codici[i]);
+    scala = scala && seme(codici[i]) == seme(codici[0]) && (dopo == prima + 1 || (prima == 13 && dopo == 1));
   }
   if (scala) return true;
   if (codici.size() > 4) return false;
