@@ -225,9 +225,19 @@ class GiocatoreSimulato {
     return x1 + 1 < x && x < x1 + 13 * passo() + 26 * W() / 36 - 1;
   }
 
-  std::vector<int> mano() const {
-    std::vector<int> v;
-    for (int k = 1; k <= st_.ncarte[1]; ++k) v.push_back(st_.carte[1][k] % SEGNO_SELEZIONE);
+  // The user's hand as plain codes, positions from 0, without allocating.
+  struct ManoVista {
+    std::array<int, MAX_CARTE_MANO> c{};
+    int n = 0;
+    int operator[](std::size_t i) const { return c[i]; }
+    std::size_t size() const { return static_cast<std::size_t>(n); }
+    const int* begin() const { return c.data(); }
+    const int* end() const { return c.data() + n; }
+  };
+  ManoVista mano() const {
+    ManoVista v;
+    v.n = std::min<int>(st_.ncarte[1], MAX_CARTE_MANO);
+    for (int k = 1; k <= v.n; ++k) v.c[static_cast<std::size_t>(k - 1)] = st_.carte[1][k] % SEGNO_SELEZIONE;
     return v;
   }
 
@@ -244,7 +254,7 @@ class GiocatoreSimulato {
     std::vector<int> pos(static_cast<std::size_t>(n));
     for (int k = 1; k <= n; ++k) pos[static_cast<std::size_t>(k - 1)] = k;
     std::shuffle(pos.begin(), pos.end(), rng_);
-    const std::vector<int> h = mano();
+    const ManoVista h = mano();
     const bool tre = std::uniform_int_distribution<int>(0, 1)(rng_) == 1;
     pos.resize(tre ? 3 : 2);
     std::sort(pos.begin(), pos.end());
@@ -263,36 +273,40 @@ class GiocatoreSimulato {
   }
 
   bool cerca_calata() {
-    const std::vector<int> h = mano();
+    const ManoVista h = mano();
     const int n = static_cast<int>(h.size());
     if (n < 3) return false;
     std::vector<int> migliore;
     // Runs: the longest of each suit, faces held once.
+    int lung_migliore = 0, seme_migliore = 0, fine_migliore = 0;
+    std::array<std::array<int, 14>, 5> pos_di{};  // [suit][value]: first hand position
+    for (int k = n; k >= 1; --k) {
+      const int c = h[static_cast<std::size_t>(k - 1)];
+      pos_di[static_cast<std::size_t>(seme(c))][static_cast<std::size_t>(valore(c))] = k;
+    }
     for (int s = 1; s <= 4; ++s) {
-      std::array<int, 14> pos_di{};
-      for (int k = n; k >= 1; --k) {
-        const int c = h[static_cast<std::size_t>(k - 1)];
-        if (seme(c) == s) pos_di[static_cast<std::size_t>(valore(c))] = k;
-      }
+      int lung = 0;
       for (int v = 1; v <= 13; ++v) {
-        std::vector<int> corsa;
-        for (int w = v; w <= 13 && pos_di[static_cast<std::size_t>(w)] != 0; ++w) corsa.push_back(pos_di[static_cast<std::size_t>(w)]);
-        if (corsa.size() >= 3 && corsa.size() > migliore.size()) migliore = corsa;
+        lung = pos_di[static_cast<std::size_t>(s)][static_cast<std::size_t>(v)] != 0 ? lung + 1 : 0;
+        if (lung >= 3 && lung > lung_migliore) {
+          lung_migliore = lung;
+          seme_migliore = s;
+          fine_migliore = v;
+        }
       }
     }
+    for (int v = fine_migliore - lung_migliore + 1; lung_migliore > 0 && v <= fine_migliore; ++v) {
+      migliore.push_back(pos_di[static_cast<std::size_t>(seme_migliore)][static_cast<std::size_t>(v)]);
+    }
     // Sets: one card of each suit held for a value.
-    if (migliore.empty()) {
-      for (int v = 1; v <= 13 && migliore.empty(); ++v) {
-        std::array<int, 5> pos_di{};
-        for (int k = 1; k <= n; ++k) {
-          const int c = h[static_cast<std::size_t>(k - 1)];
-          if (valore(c) == v && pos_di[static_cast<std::size_t>(seme(c))] == 0) pos_di[static_cast<std::size_t>(seme(c))] = k;
+    for (int v = 1; v <= 13 && migliore.empty(); ++v) {
+      int semi = 0;
+      for (int s = 1; s <= 4; ++s) semi += pos_di[static_cast<std::size_t>(s)][static_cast<std::size_t>(v)] != 0 ? 1 : 0;
+      if (semi < 3) continue;
+      for (int s = 1; s <= 4; ++s) {
+        if (pos_di[static_cast<std::size_t>(s)][static_cast<std::size_t>(v)] != 0) {
+          migliore.push_back(pos_di[static_cast<std::size_t>(s)][static_cast<std::size_t>(v)]);
         }
-        std::vector<int> tris;
-        for (int s = 1; s <= 4; ++s) {
-          if (pos_di[static_cast<std::size_t>(s)] != 0) tris.push_back(pos_di[static_cast<std::size_t>(s)]);
-        }
-        if (tris.size() >= 3) migliore = tris;
       }
     }
     if (migliore.empty() || static_cast<int>(migliore.size()) > n) return false;
@@ -304,8 +318,8 @@ class GiocatoreSimulato {
     if (std::uniform_int_distribution<int>(1, 5)(rng_) == 1) std::swap(righe[0], righe[1]);
     for (const int riga : righe) {
       if (st_.ntavolo[riga] + m + 1 > MAX_TAVOLO) continue;
-      std::string chiave = "m" + std::to_string(riga);
-      for (const int p : migliore) chiave += "," + std::to_string(h[static_cast<std::size_t>(p - 1)]);
+      std::uint64_t chiave = static_cast<std::uint64_t>(riga);
+      for (const int p : migliore) chiave = chiave * 131 + static_cast<std::uint64_t>(h[static_cast<std::size_t>(p - 1)]);
       if (!tentate_.insert(chiave).second) continue;
       seleziona_e_cala(migliore, riga, cx() - 100);
       return true;
@@ -314,7 +328,7 @@ class GiocatoreSimulato {
   }
 
   bool cerca_attacco() {
-    const std::vector<int> h = mano();
+    const ManoVista h = mano();
     const int n = static_cast<int>(h.size());
     if (n < 2) return false;  // a single card cannot be selected
     const float s = W() / 5;
@@ -329,7 +343,8 @@ class GiocatoreSimulato {
         for (int k = 1; k <= n; ++k) {
           const int c = h[static_cast<std::size_t>(k - 1)];
           if (!si_attacca(st_, riga, m, c)) continue;
-          const std::string chiave = "a" + std::to_string(riga) + "," + std::to_string(m.inizio) + "," + std::to_string(c);
+          const auto chiave = (1ULL << 63) | (static_cast<std::uint64_t>(riga) << 32) |
+                              (static_cast<std::uint64_t>(m.inizio) << 16) | static_cast<std::uint64_t>(c);
           if (!tentate_.insert(chiave).second) continue;
           seleziona_e_cala({k}, riga, x);
           return true;
@@ -340,7 +355,7 @@ class GiocatoreSimulato {
   }
 
   void scarta() {
-    const std::vector<int> h = mano();
+    const ManoVista h = mano();
     const int n = static_cast<int>(h.size());
     // The card with the fewest companions (same value, or same suit within two).
     int scelta = 1;
@@ -379,7 +394,7 @@ class GiocatoreSimulato {
 
   // Whether the pile's top would make a meld with the hand.
   bool utile(int carta) const {
-    const std::vector<int> h = mano();
+    const ManoVista h = mano();
     int stesso_valore = 0;
     int vicine = 0;
     for (const int c : h) {
@@ -429,7 +444,7 @@ class GiocatoreSimulato {
   bool provata_sbagliata_ = false;
   bool suggerimento_ = false;
   std::vector<Evento> piano_;
-  std::set<std::string> tentate_;
+  std::set<std::uint64_t> tentate_;  // lays tried this turn, so none is tried twice
   bool rifiuto_atteso_ = false;
   Istantanea rifiuto_;
 };

@@ -9,17 +9,27 @@ class Casuale;
 struct StatoTavolo;
 
 // Face index 1..52 of a card code 1..104 (codes k and k + 52 share a face); 0 for 0.
-int faccia(int codice);
+constexpr int faccia(int codice) { return codice > 52 ? codice - 52 : codice; }
 
 // Value 1 (Ace) .. 13 (King); 0 for no card. Takes the code narrowed to 8 bits,
 // so a selected card (code + 1000) must be unmarked first.
-std::uint8_t ValCarta(std::uint8_t VC);
+constexpr std::uint8_t ValCarta(std::uint8_t VC) {
+  const int f = faccia(VC);
+  if (f == 0) return 0;
+  const int r = f % 13;
+  return static_cast<std::uint8_t>(r == 0 ? 13 : r);
+}
 
 // Suit 1 hearts, 2 diamonds, 3 clubs, 4 spades; 0 for no card.
-std::uint8_t Seme(std::uint8_t gg);
+constexpr std::uint8_t Seme(std::uint8_t gg) {
+  const int f = faccia(gg);
+  int s = f / 13 + 1;
+  if (f % 13 == 0) s -= 1;
+  return static_cast<std::uint8_t>(s);
+}
 
 // Back picture of a card: 0 (blue) for deck A, 1 (red) for deck B.
-int dorso(int codice);
+constexpr int dorso(int codice) { return codice > 52 ? 1 : 0; }
 
 // Refills mazzo(1..104) with a new random order, drawing slots by rejection.
 void Mescola(StatoTavolo& st, Casuale& rng);

@@ -25,10 +25,12 @@ void CasualeStandard::azzera(int seme) {
 void CasualeStandard::semina_da_orologio() {
   // Mixes the clock into the fixed state, as reseeding does: the result depends
   // on the reading only, since the state was reset just before.
-  const std::uint64_t lettura = orologio_();
-  std::seed_seq seq{static_cast<std::uint32_t>(stato_seme_), static_cast<std::uint32_t>(stato_seme_ >> 32),
-                    static_cast<std::uint32_t>(lettura), static_cast<std::uint32_t>(lettura >> 32)};
-  motore_.seed(seq);
+  // A mix of the two through SplitMix64's finaliser: every bit of either one
+  // reaches the whole seed, at the cost of a few multiplications.
+  std::uint64_t z = stato_seme_ ^ (orologio_() + 0x9E3779B97F4A7C15ULL);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+  motore_.seed(z ^ (z >> 31));
 }
 
 double CasualeStandard::prossimo() {

@@ -25,17 +25,24 @@ int carte_altrove(const StatoTavolo& st) {
 
 int carte_nel_tallone(const StatoTavolo& st) {
   if (st.cima_tallone < 1 || st.cima_tallone > CARTE_MAZZO) return 0;
-  const int n = CARTE_MAZZO - st.cima_tallone + 1;
-  if (st.cima_tallone == CARTE_MAZZO && carte_altrove(st) == CARTE_MAZZO) return 0;
-  return n;
+  if (st.cima_tallone < CARTE_MAZZO) return CARTE_MAZZO - st.cima_tallone + 1;
+  return carte_altrove(st) == CARTE_MAZZO ? 0 : 1;
 }
 
 std::string verifica_tavolo(const StatoTavolo& st, bool mano_finita) {
   std::array<int, CARTE_MAZZO + 1> visto{};
-  std::string errore;
-  const auto conta = [&](int codice, const std::string& dove) {
+  // Where the first code that is no card was found; the message is made only
+  // then, so a sound table costs no text.
+  const char* dove = nullptr;
+  int dove_a = 0, dove_b = 0, codice_errato = 0;
+  const auto conta = [&](int codice, const char* luogo, int a, int b) {
     if (!e_carta(codice)) {
-      if (errore.empty()) errore = dove + " holds " + std::to_string(codice) + ", not a card";
+      if (dove == nullptr) {
+        dove = luogo;
+        dove_a = a;
+        dove_b = b;
+        codice_errato = codice;
+      }
       return;
     }
     ++visto[static_cast<std::size_t>(codice)];
@@ -44,24 +51,32 @@ std::string verifica_tavolo(const StatoTavolo& st, bool mano_finita) {
   for (int posto = 1; posto <= POSTI; ++posto) {
     const std::string s = std::to_string(posto);
     if (st.ncarte[posto] > MAX_CARTE_MANO) return "hand " + s + " holds " + std::to_string(st.ncarte[posto]) + " cards";
-    for (int k = 1; k <= st.ncarte[posto]; ++k) conta(st.carte[posto][k], "hand " + s + " position " + std::to_string(k));
+    const auto mano = st.carte[posto].begin();  // slot 0 first: no bounds to test in the loop
+    for (int k = 1; k <= st.ncarte[posto]; ++k) conta(mano[k], "hand", posto, k);
     const int n = st.ntavolo[posto];
     if (n > MAX_TAVOLO) return "row " + s + " uses " + std::to_string(n) + " positions";
     if (n > 0 && st.tavolo[posto][n] != FINE_COMBINAZIONE) return "row " + s + " does not end a meld";
+    const auto riga = st.tavolo[posto].begin();
     for (int c = 1; c <= n; ++c) {
-      const int codice = st.tavolo[posto][c];
+      const int codice = riga[c];
       if (codice == FINE_COMBINAZIONE) {
-        if (c == 1 || st.tavolo[posto][c - 1] == FINE_COMBINAZIONE) return "row " + s + " holds an empty meld";
+        if (c == 1 || riga[c - 1] == FINE_COMBINAZIONE) return "row " + s + " holds an empty meld";
         continue;
       }
-      conta(codice, "row " + s + " position " + std::to_string(c));
+      conta(codice, "row", posto, c);
     }
   }
   if (st.npozzo < 0 || st.npozzo > MAX_POZZO) return "the pile holds " + std::to_string(st.npozzo) + " cards";
-  for (int k = 1; k <= st.npozzo; ++k) conta(st.pozzo[k], "pile position " + std::to_string(k));
+  const auto pozzo = st.pozzo.begin();
+  for (int k = 1; k <= st.npozzo; ++k) conta(pozzo[k], "pile", 0, k);
   const int tallone = carte_nel_tallone(st);
-  for (int p = CARTE_MAZZO - tallone + 1; p <= CARTE_MAZZO; ++p) conta(st.mazzo[p], "stock position " + std::to_string(p));
-  if (!errore.empty()) return errore;
+  const auto mazzo = st.mazzo.begin();
+  for (int p = CARTE_MAZZO - tallone + 1; p <= CARTE_MAZZO; ++p) conta(mazzo[p], "stock", 0, p);
+  if (dove != nullptr) {
+    std::string luogo(dove);
+    if (dove_a != 0) luogo += " " + std::to_string(dove_a);
+    return luogo + " position " + std::to_string(dove_b) + " holds " + std::to_string(codice_errato) + ", not a card";
+  }
 
   for (int c = 1; c <= CARTE_MAZZO; ++c) {
     const int n = visto[static_cast<std::size_t>(c)];

@@ -41,9 +41,18 @@ std::string schema_intero(const std::string& schema) {
   return s;
 }
 
-// The 13 characters of one suit, Ace first.
+// The 13 characters of one suit, Ace first (short enough to stay off the heap).
 std::string segmento(const std::string& schema, int s) {
-  return schema_intero(schema).substr(static_cast<std::size_t>((s - 1) * VALORI), VALORI);
+  const std::size_t inizio = static_cast<std::size_t>((s - 1) * VALORI);
+  if (inizio + VALORI <= schema.size()) return schema.substr(inizio, VALORI);
+  std::string seg(VALORI, MANCANTE);
+  for (std::size_t i = 0; i < VALORI && inizio + i < schema.size(); ++i) seg[i] = schema[inizio + i];
+  return seg;
+}
+
+// Whether the pattern holds face f.
+bool tenuta(const std::string& schema, int f) {
+  return f >= 1 && static_cast<std::size_t>(f) <= schema.size() && schema[static_cast<std::size_t>(f - 1)] == TENUTA;
 }
 
 // First hand position 1..ncarte holding face f in either deck; 0 when none.
@@ -61,27 +70,36 @@ int posizione_della_faccia(const StatoTavolo& st, int trn, int f) {
 // Runs go from Ace to King only.
 std::vector<int> cerca_scala(const std::string& schema) {
   for (int s = 1; s <= SEMI; ++s) {
-    const std::string seg = segmento(schema, s);
-    for (int lung = VALORI; lung >= 3; --lung) {
-      const std::size_t p = seg.find(std::string(static_cast<std::size_t>(lung), TENUTA));
-      if (p == std::string::npos) continue;
-      std::vector<int> facce;
-      for (int i = 0; i < lung; ++i) facce.push_back(faccia_di(s, static_cast<int>(p) + 1 + i));
-      return facce;
+    // The first of the longest runs of held faces: what looking for 13, then
+    // 12, .. 3 in a row and taking the first found would give.
+    int migliore = 0, inizio_migliore = 0;
+    int lung = 0;
+    for (int v = 1; v <= VALORI; ++v) {
+      lung = tenuta(schema, faccia_di(s, v)) ? lung + 1 : 0;
+      if (lung > migliore) {
+        migliore = lung;
+        inizio_migliore = v - lung + 1;
+      }
     }
+    if (migliore < 3) continue;
+    std::vector<int> facce;
+    for (int i = 0; i < migliore; ++i) facce.push_back(faccia_di(s, inizio_migliore + i));
+    return facce;
   }
   return {};
 }
 
 // Faces of the set of the lowest value held in three or four suits, in suit order.
 std::vector<int> cerca_tris(const std::string& schema) {
-  const std::string s52 = schema_intero(schema);
   for (int v = 1; v <= VALORI; ++v) {
+    int quanti = 0;
+    for (int s = 1; s <= SEMI; ++s) quanti += tenuta(schema, faccia_di(s, v)) ? 1 : 0;
+    if (quanti < 3) continue;
     std::vector<int> facce;
     for (int s = 1; s <= SEMI; ++s) {
-      if (s52[static_cast<std::size_t>(faccia_di(s, v) - 1)] == TENUTA) facce.push_back(faccia_di(s, v));
+      if (tenuta(schema, faccia_di(s, v))) facce.push_back(faccia_di(s, v));
     }
-    if (facce.size() >= 3) return facce;
+    return facce;
   }
   return {};
 }
@@ -186,11 +204,21 @@ int valore_da_scartare(const std::string& seg) {
   // longer edge patterns, which can only match where it does).
   if (seg.compare(0, 4, "*___") == 0) return 1;
   if (seg.compare(VALORI - 4, 4, "___*") == 0) return VALORI;
-  // Then the most isolated card, the lowest of equals.
+  // Then the most isolated card, the lowest of equals: the first card with k
+  // values missing on each side, for the largest k from 6 down to 1.
+  const auto vuoti = [&](std::size_t da, int quanti) {
+    for (int i = 0; i < quanti; ++i) {
+      if (seg[da + static_cast<std::size_t>(i)] != MANCANTE) return false;
+    }
+    return true;
+  };
   for (int k = 6; k >= 1; --k) {
-    const std::string vuoto(static_cast<std::size_t>(k), MANCANTE);
-    const std::size_t p = seg.find(vuoto + TENUTA + vuoto);
-    if (p != std::string::npos) return static_cast<int>(p) + 1 + k;
+    const std::size_t larghezza = static_cast<std::size_t>(2 * k + 1);
+    for (std::size_t p = 0; p + larghezza <= seg.size(); ++p) {
+      if (seg[p + static_cast<std::size_t>(k)] == TENUTA && vuoti(p, k) && vuoti(p + static_cast<std::size_t>(k) + 1, k)) {
+        return static_cast<int>(p) + 1 + k;
+      }
+    }
   }
   return 0;
 }
@@ -243,12 +271,13 @@ std::uint8_t compagno_di(std::uint8_t trn) {
 
 void aggiorno_schema(StatoTavolo& st, std::uint8_t trn) {
   riduco_carte(st, trn);
-  std::string schema(LUNGHEZZA_SCHEMA, MANCANTE);
+  // Rebuilt in place: the pattern keeps its storage from one phase to the next.
+  std::string& schema = st.schema[trn];
+  schema.assign(LUNGHEZZA_SCHEMA, MANCANTE);
   for (int k = 1; k <= carte_in_mano(st, trn); ++k) {
     const int x = st.carte[trn][k];
     if (e_carta(x)) schema[static_cast<std::size_t>(faccia(x) - 1)] = TENUTA;
   }
-  st.schema[trn] = schema;
 }
 
 void decido_calata(Gioco& g, std::uint8_t trn) {

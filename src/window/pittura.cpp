@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/carte.h"
@@ -40,19 +41,17 @@ bool e_carta(int codice) { return codice >= 1 && codice <= CARTE_MAZZO; }
 
 int carte_in_mano(const StatoTavolo& st, int trn) { return std::min<int>(st.ncarte[trn], MAX_CARTE_MANO); }
 
-// The characters of a name, one string each: letters beyond ASCII (an accented
-// vowel) take more than one byte and must stay whole.
-std::vector<std::string> lettere(const std::string& nome) {
-  std::vector<std::string> v;
-  for (const char c : nome) {
-    const bool continuazione = (static_cast<unsigned char>(c) & 0xC0U) == 0x80U;
-    if (continuazione && !v.empty()) {
-      v.back().push_back(c);
-    } else {
-      v.emplace_back(1, c);
-    }
+// Calls `stampa` with each character of a name in turn: letters beyond ASCII
+// (an accented vowel) take more than one byte and must stay whole.
+template <typename F>
+void per_ogni_lettera(const std::string& nome, F stampa) {
+  std::size_t inizio = 0;
+  while (inizio < nome.size()) {
+    std::size_t fine = inizio + 1;
+    while (fine < nome.size() && (static_cast<unsigned char>(nome[fine]) & 0xC0U) == 0x80U) ++fine;
+    stampa(std::string_view(nome).substr(inizio, fine - inizio));
+    inizio = fine;
   }
-  return v;
 }
 
 }  // namespace
@@ -122,11 +121,11 @@ void Posiziona_Players(Gioco& g) {
     } else {
       const float x = posto == 2 ? d.H + 30.0F : 2.0F * d.cx - d.H - 38.0F;
       int k = 0;
-      for (const std::string& lettera : lettere(nome)) {
+      per_ogni_lettera(nome, [&](std::string_view lettera) {
         ++k;
         tk.imposta_posizione(x, d.cy - 50.0F + static_cast<float>(k) * (s + 10.0F));
-        tk.stampa(lettera, true);
-      }
+        tk.stampa(std::string(lettera), true);
+      });
     }
   }
 }
