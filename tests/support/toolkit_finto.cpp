@@ -131,6 +131,7 @@ void ToolkitFinto::accoda_evento(std::function<void(GestoreEventi&)> evento) {
 
 void ToolkitFinto::servi_eventi_impl() {
   ++servizi;
+  if (prima_di_servire) prima_di_servire();
   for (;;) {
     std::deque<std::function<void(GestoreEventi&)>> accodati;
     {
@@ -202,7 +203,7 @@ void ToolkitFinto::imposta_colore_sfondo(Colore c) {
   sfondo_ = c;
   Disegno d{Disegno::Tipo::sfondo};
   d.colore = c;
-  disegni.push_back(d);
+  registra(d);
 }
 
 void ToolkitFinto::cancella() {
@@ -210,24 +211,24 @@ void ToolkitFinto::cancella() {
   pos_y_ = 0;
   Disegno d{Disegno::Tipo::cancella};
   d.colore = sfondo_;
-  disegni.push_back(d);
+  registra(d);
 }
 
 void ToolkitFinto::dipingi(Archivio archivio, int indice, float x, float y, float w, float h) {
   Disegno d{Disegno::Tipo::immagine, archivio, indice, x, y, w, h};
-  disegni.push_back(d);
+  registra(d);
 }
 
 void ToolkitFinto::riquadro_pieno(float x1, float y1, float x2, float y2, Colore c) {
-  disegni.push_back(Disegno{Disegno::Tipo::riquadro_pieno, Archivio::carta, 0, x1, y1, x2, y2, c});
+  registra(Disegno{Disegno::Tipo::riquadro_pieno, Archivio::carta, 0, x1, y1, x2, y2, c});
 }
 
 void ToolkitFinto::cornice(float x1, float y1, float x2, float y2, Colore c) {
-  disegni.push_back(Disegno{Disegno::Tipo::cornice, Archivio::carta, 0, x1, y1, x2, y2, c});
+  registra(Disegno{Disegno::Tipo::cornice, Archivio::carta, 0, x1, y1, x2, y2, c});
 }
 
 void ToolkitFinto::linea(float x1, float y1, float x2, float y2, Colore c) {
-  disegni.push_back(Disegno{Disegno::Tipo::linea, Archivio::carta, 0, x1, y1, x2, y2, c});
+  registra(Disegno{Disegno::Tipo::linea, Archivio::carta, 0, x1, y1, x2, y2, c});
 }
 
 void ToolkitFinto::imposta_posizione(float x, float y) {
@@ -249,7 +250,7 @@ void ToolkitFinto::stampa(const std::string& testo, bool a_capo) {
   d.testo = testo;
   d.font = font_;
   d.dimensione = dimensione_;
-  disegni.push_back(d);
+  registra(d);
   if (a_capo) {
     pos_x_ = 0;
     pos_y_ += altezza_riga();

@@ -61,6 +61,9 @@ class ToolkitFinto final : public Toolkit {
   // Any call on the handlers.
   void evento(std::function<void(GestoreEventi&)> azione, Quando q = {});
   bool copione_vuoto() const { return copione_.empty(); }
+  // Called at every servicing of events, before anything is delivered: a
+  // driver may script the events of this servicing here.
+  std::function<void()> prima_di_servire;
 
   // With nothing left to deliver, the virtual clock runs on only this long
   // before the fake asks to quit (the game would otherwise wait for ever).
@@ -71,6 +74,8 @@ class ToolkitFinto final : public Toolkit {
   // --- What happened -------------------------------------------------------------
   std::int64_t ora_ms() const { return ora_ms_; }
   std::vector<Disegno> disegni;
+  // Off for long runs: nothing painted is kept.
+  bool registra_disegni = true;
   std::vector<std::string> messaggi;
   std::vector<int> intervalli_timer;  // every interval the timer was armed with
   int beep_suonati = 0;
@@ -156,6 +161,10 @@ class ToolkitFinto final : public Toolkit {
   Risposta messaggio_impl(const std::string& testo, Pulsanti pulsanti) override;
 
  private:
+  void registra(const Disegno& d) {
+    if (registra_disegni) disegni.push_back(d);
+  }
+
   struct Voce {
     std::string didascalia;
     bool spuntata = false;
