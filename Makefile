@@ -4,7 +4,26 @@ TYPE    ?= RelWithDebInfo
 WERROR  ?= OFF
 JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps configure build run test bench clean
+# The sanitizer run: the game library and its headless tests built with
+# AddressSanitizer and UBSan in a folder of their own, then run.
+ASAN_BUILD   ?= build-asan
+ASAN_TARGETS ?= core_tests gavorello-sim
+# Programs run under the sanitizers after the headless tests, from the top of
+# the worktree, each command ended by a semicolon: 500 whole games of the
+# simulation, every turn checked.
+ASAN_EXTRA   ?= $(ASAN_BUILD)/bench/gavorello-sim --games 500 --seed 1 ;
+ASAN_ENV     := ASAN_OPTIONS=abort_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:strict_string_checks=1 \
+                UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+                QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy
+
+# The options-file fuzzer, built with clang in a folder of its own. `make test`
+# runs it for FUZZ_SECONDS; `make test-fuzz FUZZ_ARGS=-runs=1000000` for a count.
+FUZZ_BUILD   ?= build-fuzz
+FUZZ_SECONDS ?= 30
+FUZZ_ARGS    ?= -max_total_time=$(FUZZ_SECONDS)
+
+.PHONY: all deps configure build run test test-main configure-asan asan test-asan configure-fuzz fuzz test-fuzz \
+        bench clean
 
 all: build
 
@@ -20,13 +39,47 @@ build: configure
 run: build
 	@$(BUILD)/gavorello
 
-test: build
+# One after the other, even under make -j: each step already builds in parallel.
+test:
+	@$(MAKE) --no-print-directory test-main
+	@$(MAKE) --no-print-directory test-asan
+	@$(MAKE) --no-print-directory test-fuzz
+
+test-main: build
 	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy \
 		ctest --output-on-failure -j $(JOBS)
+
+configure-asan: deps
+	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DGAVORELLO_SANITIZE=ON -DGAVORELLO_WERROR=$(WERROR) \
+		>/dev/null
+
+asan: configure-asan
+	@cmake --build $(ASAN_BUILD) -j $(JOBS) --target $(ASAN_TARGETS) -- --no-print-directory
+
+test-asan: asan
+	@echo "Headless tests under AddressSanitizer and UBSan"
+	@cd $(ASAN_BUILD) && $(ASAN_ENV) ctest --output-on-failure -j $(JOBS)
+	@set -e; export $(ASAN_ENV); $(ASAN_EXTRA) :
+
+configure-fuzz: deps
+	@cmake -S tests/fuzz -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DGAVORELLO_WERROR=$(WERROR) >/dev/null
+
+fuzz: configure-fuzz
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) -- --no-print-directory
+
+# New inputs go to a corpus in the build folder; the seeds stay as committed.
+# The fuzzer's chatter goes to a log, shown whole only when it finds something.
+test-fuzz: fuzz
+	@mkdir -p $(FUZZ_BUILD)/corpus
+	@echo "Fuzzing the options-file reader ($(FUZZ_ARGS))"
+	@$(FUZZ_BUILD)/fuzz_opzioni $(FUZZ_ARGS) -timeout=10 -print_final_stats=1 -dict=tests/fuzz/opzioni.dict \
+		-artifact_prefix=$(FUZZ_BUILD)/ $(FUZZ_BUILD)/corpus tests/fuzz/semi >$(FUZZ_BUILD)/fuzz.log 2>&1 \
+		|| { cat $(FUZZ_BUILD)/fuzz.log; exit 1; }
+	@grep -E '^(Done |stat::number_of_executed_units)' $(FUZZ_BUILD)/fuzz.log
 
 bench: build
 	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy \
 		sh -c 'for b in bench/*; do [ -f "$$b" ] && [ -x "$$b" ] && "$$b"; done'
 
 clean:
-	@rm -rf $(BUILD)
+	@rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

@@ -8,6 +8,7 @@ PACKAGES=(
   libsdl2-mixer-dev timgm6mb-soundfont
   kdegames-card-data-kf5 fonts-dejavu-core
   libgtest-dev libbenchmark-dev
+  clang libclang-rt-14-dev
   xvfb
 )
 

@@ -115,6 +115,12 @@ struct StatoTavolo {
   Serie<std::string, 1, POSTI> nomi;
   Serie<std::string, 1, 2> nomi_coppie;
   Flag mano_salvata = FALSO;
+  // What the options file keeps from its reading to write the file back: the
+  // card-size factor's digits as read (empty when a default took its place),
+  // and whether the file found at start-up is the player's to keep (it could
+  // not be read, or is read-only), so that the game never saves over it.
+  std::string testo_fattore_carte;
+  Flag file_opzioni_protetto = FALSO;
 
   // Layout values, fixed once when the window is first activated.
   float centro_x = 0;
