@@ -57,9 +57,19 @@ class Corsa {
     g_.passi = passi_del_gioco(g_);
     avvolgi();
     tk_.registra_disegni = false;
+    giocatore_.prova_calate_rifiutate(false);
     tk_.limite_inattivita_ms = 24LL * 3600 * 1000;
     tk_.collega(&form_);
     tk_.prima_di_servire = [this] { servi(); };
+  }
+
+  bool finita() const { return finita_; }
+  std::string stato() const {
+    return "nmano " + std::to_string(st_.nmano) + " fine_mano " + std::to_string(fine_mano_) + " continua " +
+           std::to_string(tk_.abilitata(Controllo{Nome::menu_continue})) + " azione " + std::to_string(st_.azione) +
+           " attesa " + std::to_string(st_.attesa_utente) + " turno " + std::to_string(st_.turno) + " ncarte " +
+           std::to_string(st_.ncarte[1]) + "," + std::to_string(st_.ncarte[2]) + "," + std::to_string(st_.ncarte[3]) +
+           "," + std::to_string(st_.ncarte[4]) + " cliccato " + std::to_string(st_.cliccato);
   }
 
   // Runs until the player quits, closes the window or the game is over.
@@ -124,10 +134,13 @@ class Corsa {
   void servi() {
     if (!tk_.copione_vuoto()) return;
     if (++senza_progressi_ > 200'000) throw Guasto("a wait does not end");
-    if (casuale(1, 100) <= 30) {
+    if (casuale(1, 100) <= 15) {
       rumore();
       return;
     }
+    // A pause waits for its tick: nothing for the player to answer.
+    const bool titolo = tk_.visibile(Controllo{Nome::quadro});
+    if (tk_.timer_attivo() && st_.tempo_scaduto == FALSO && !titolo) return;
     if (st_.attesa_utente) {
       tk_.evento(giocatore_.prossimo_evento(turno_));
     } else if (tk_.visibile(Controllo{Nome::Shape1, 1})) {
@@ -135,13 +148,14 @@ class Corsa {
       premi(TASTO_SINISTRO, 80, 120);
     } else if (st_.azione == ATTESA_MAZZO) {
       premi(TASTO_SINISTRO, st_.centro_x, st_.centro_y);
-    } else if (st_.cliccato == FALSO && tk_.visibile(Controllo{Nome::quadro})) {
+    } else if (st_.cliccato == FALSO && titolo) {
       tk_.clic_quadro();
     } else if (fine_mano_) {
       if (tk_.abilitata(Controllo{Nome::menu_continue})) {
         tk_.scegli(Controllo{Nome::menu_continue});
       } else {
         ++partite_finite_;
+        finita_ = true;
         tk_.chiudi();  // the game is over: the player leaves
       }
     }
@@ -188,7 +202,7 @@ class Corsa {
       static constexpr std::int16_t codici[] = {MCI_SUCCESSFUL, MCI_SUPERSEDED, MCI_ABORTED, MCI_FAILURE};
       const std::int16_t codice = codici[casuale(0, 3)];
       tk_.evento([codice](GestoreEventi& h) { h.MMC1_Done(codice); });
-    } else if (casuale(1, 20) == 1) {
+    } else if (casuale(1, 200) == 1) {
       tk_.chiudi();
     } else {
       premi(TASTO_SINISTRO, reale(0, 800), reale(0, 600));
@@ -200,7 +214,7 @@ class Corsa {
     const VoceMenu& v = barra[static_cast<std::size_t>(casuale(0, static_cast<int>(barra.size()) - 1))];
     if (v.voce.nome == Nome::esci) {
       // Mostly "No"; now and then the player does leave.
-      tk_.risposte.push_back(casuale(1, 10) == 1 ? Risposta::si : Risposta::no);
+      tk_.risposte.push_back(casuale(1, 50) == 1 ? Risposta::si : Risposta::no);
     }
     tk_.scegli(v.voce);
   }
@@ -222,6 +236,7 @@ class Corsa {
   std::int64_t turno_ = 0;
   std::int64_t senza_progressi_ = 0;
   bool fine_mano_ = false;
+  bool finita_ = false;
 };
 
 TEST(Scimmia, PartiteInteriSottoEventiACaso) {
@@ -233,8 +248,15 @@ TEST(Scimmia, PartiteInteriSottoEventiACaso) {
   while (eventi < obiettivo || partite == 0) {
     ++corse;
     Corsa corsa(rng, eventi, mani, partite, turni);
+    const std::int64_t mani_prima = mani, eventi_prima = eventi;
     try {
       corsa.gioca();
+      if (std::getenv("GAVORELLO_SCIMMIA_DETTAGLI") != nullptr) {
+        std::printf("run %lld: %lld events, %lld hands%s\n", static_cast<long long>(corse),
+                    static_cast<long long>(eventi - eventi_prima), static_cast<long long>(mani - mani_prima),
+                    corsa.finita() ? ", game over" : "");
+        std::printf("  %s\n", corsa.stato().c_str());
+      }
     } catch (const Guasto& g) {
       FAIL() << g.what() << " (run " << corse << ", after " << eventi << " random events; replay with "
              << "GAVORELLO_SEME_SCIMMIA=" << seme << ")";

@@ -157,7 +157,9 @@ struct GiocatoreAutomatico::Impl {
   // A lay the rules refuse, to see that nothing changes.
   bool prova_sbagliata() {
     const int n = st_.ncarte[1];
-    if (provata_sbagliata_ || n < 4 || std::uniform_int_distribution<int>(1, 25)(rng_) != 1) return false;
+    if (!prova_rifiuti_ || provata_sbagliata_ || n < 4 || std::uniform_int_distribution<int>(1, 25)(rng_) != 1) {
+      return false;
+    }
     provata_sbagliata_ = true;
     std::vector<int> pos(static_cast<std::size_t>(n));
     for (int k = 1; k <= n; ++k) pos[static_cast<std::size_t>(k - 1)] = k;
@@ -345,6 +347,7 @@ struct GiocatoreAutomatico::Impl {
   StatoTavolo& st_;
   std::mt19937_64 rng_;
   std::int64_t rifiutate_ = 0;
+  bool prova_rifiuti_ = true;
   std::int64_t turno_ = -1;
   int azioni_ = 0;
   bool provata_sbagliata_ = false;
@@ -362,5 +365,7 @@ GiocatoreAutomatico::~GiocatoreAutomatico() = default;
 std::function<void(GestoreEventi&)> GiocatoreAutomatico::prossimo_evento(std::int64_t turno) { return impl_->agisci(turno); }
 
 std::int64_t GiocatoreAutomatico::calate_rifiutate_provate() const { return impl_->rifiutate_; }
+
+void GiocatoreAutomatico::prova_calate_rifiutate(bool si) { impl_->prova_rifiuti_ = si; }
 
 }  // namespace gavorello

@@ -28,6 +28,9 @@ class GiocatoreAutomatico {
   std::function<void(GestoreEventi&)> prossimo_evento(std::int64_t turno);
 
   std::int64_t calate_rifiutate_provate() const;
+  // Off where other events may change the table between a refused lay and
+  // its check (the monkey test).
+  void prova_calate_rifiutate(bool si);
 
  private:
   struct Impl;
