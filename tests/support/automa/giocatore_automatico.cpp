@@ -274,7 +274,8 @@ struct GiocatoreAutomatico::Impl {
       const int c = h[static_cast<std::size_t>(k - 1)];
       int compagni = 0;
       for (const int d : h) {
-        if (d == c) continue;
+        // The other copy of the same face never joins it in a meld.
+        if (faccia(d) == faccia(c)) continue;
         if (valore(d) == valore(c)) ++compagni;
         if (seme(d) == seme(c) && std::abs(valore(d) - valore(c)) <= 2) ++compagni;
       }
