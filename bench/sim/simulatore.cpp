@@ -149,6 +149,7 @@ class Partita {
       throw FallimentoSimulazione(e.what(), numero_, st_.nmano, turno_mano_);
     }
     if (finita_) ++r_.partite;
+    r_.totali_ultima_partita = {st_.totale[1], st_.totale[2]};
     r_.calate_rifiutate_provate += giocatore_.calate_rifiutate_provate();
     return finita_;
   }
@@ -195,6 +196,7 @@ class Partita {
     const std::string prima = traccia_.attiva() ? stato_json(st_) : std::string();
     gioca_turno();
     ++r_.turni;
+    if (o_.dopo_ogni_turno) o_.dopo_ogni_turno(st_);
     const std::string errore = verifica_tavolo(st_, st_.ncarte[posto] == 0);
     if (!errore.empty()) fallisci("after the turn of seat " + std::to_string(posto) + ": " + errore);
     if (accessi_fuori_limite() != 0) fallisci("an array was indexed out of range");

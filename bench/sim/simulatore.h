@@ -4,14 +4,18 @@
 // computer players. Every turn is checked, and can be written to a trace.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
 
 namespace gavorello {
+
+struct StatoTavolo;
 
 struct OpzioniSimulazione {
   std::int64_t mani = 0;      // stop after this many hands (0: no limit by hands)
@@ -20,6 +24,9 @@ struct OpzioniSimulazione {
   std::optional<std::int64_t> sola_partita;  // play only this game of the seed
   std::filesystem::path cartella;             // the program folder; empty: no files
   std::filesystem::path traccia;              // the trace file; empty: none
+  // For tests of the checks themselves: called after every turn, before the
+  // table is checked (a test plants a fault here).
+  std::function<void(StatoTavolo&)> dopo_ogni_turno;
 };
 
 struct RisultatoSimulazione {
@@ -27,6 +34,7 @@ struct RisultatoSimulazione {
   std::int64_t mani = 0;
   std::int64_t turni = 0;
   std::int64_t calate_rifiutate_provate = 0;  // lays the policy knew the rules refuse
+  std::array<int, 2> totali_ultima_partita{};  // partnerships 1 and 2 when the last game stopped
   double secondi = 0;
 };
 

@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/stato.h"
+#include "sim/simulatore.h"
+#include "support/banco.h"
+
+namespace gavorello {
+namespace {
+
+TEST(Simulazione, UnaPartitaSeminataArrivaA1500) {
+  OpzioniSimulazione o;
+  o.partite = 1;
+  o.seme = 11;
+  const RisultatoSimulazione r = simula(o);
+  // A game counts as finished only once "Continua" stayed disabled after a hand.
+  EXPECT_EQ(r.partite, 1);
+  EXPECT_GE(std::max(r.totali_ultima_partita[0], r.totali_ultima_partita[1]), PUNTI_VITTORIA);
+  EXPECT_GT(r.mani, 1);
+}
+
+TEST(Simulazione, LeSueVerificheColgonoUnaCartaPersaEDiconoDoveRipeterla) {
+  OpzioniSimulazione o;
+  o.mani = 3;
+  o.seme = 5;
+  int turni = 0;
+  // At the 10th turn a card of seat 2 turns into a copy of another card.
+  o.dopo_ogni_turno = [&turni](StatoTavolo& st) {
+    if (++turni == 10 && st.ncarte[2] > 1) st.carte[2][1] = st.carte[2][2];
+  };
+  try {
+    simula(o);
+    FAIL() << "the planted fault went unseen";
+  } catch (const FallimentoSimulazione& f) {
+    EXPECT_EQ(f.partita, 1);
+    EXPECT_EQ(f.mano, 1);
+    EXPECT_EQ(f.turno, 10);
+    EXPECT_NE(std::string(f.what()).find("places"), std::string::npos) << f.what();
+  }
+}
+
+// The trace, line by line: every turn, then the hand's score; within a hand
+// each turn starts from the table the previous one left.
+TEST(Simulazione, LaTracciaConcatenaITurniEChiudeOgniManoColPunteggio) {
+  CartellaProvvisoria cartella;
+  OpzioniSimulazione o;
+  o.partite = 1;
+  o.seme = 3;
+  o.traccia = cartella.percorso() / "traccia.jsonl";
+  const RisultatoSimulazione r = simula(o);
+  std::ifstream f(o.traccia);
+  std::string riga;
+  std::int64_t turni = 0, punteggi = 0;
+  std::string dopo_precedente;
+  const auto campo = [](const std::string& s, const std::string& nome) {
+    const std::size_t a = s.find("\"" + nome + "\":");
+    if (a == std::string::npos) return std::string();
+    const std::size_t inizio = a + nome.size() + 3;
+    // A table runs to its closing brace, which ends with "]]}".
+    const std::size_t fine = s.find("]]}", inizio);
+    return s.substr(inizio, fine == std::string::npos ? std::string::npos : fine + 3 - inizio);
+  };
+  while (std::getline(f, riga)) {
+    if (riga.rfind("{\"ev\":\"turn\",\"g\":1,\"h\":", 0) == 0) {
+      ++turni;
+      const std::string prima = campo(riga, "before");
+      ASSERT_FALSE(prima.empty());
+      if (!dopo_precedente.empty()) {
+        EXPECT_EQ(prima, dopo_precedente) << "turn line " << turni;
+      }
+      dopo_precedente = campo(riga, "after");
+      ASSERT_EQ(riga.back(), '}');
+    } else {
+      ASSERT_EQ(riga.rfind("{\"ev\":\"score\",\"g\":1,\"h\":", 0), 0U) << riga.substr(0, 60);
+      EXPECT_EQ(campo(riga, "state"), dopo_precedente);
+      EXPECT_NE(riga.find("\"points\":["), std::string::npos);
+      EXPECT_NE(riga.find("\"totals\":["), std::string::npos);
+      ++punteggi;
+      dopo_precedente.clear();  // the next hand is dealt afresh
+    }
+  }
+  EXPECT_EQ(turni, r.turni);
+  EXPECT_EQ(punteggi, r.mani);
+}
+
+}  // namespace
+}  // namespace gavorello
