@@ -170,6 +170,13 @@ struct ImmaginiCarte::Dati {
   bool fine = false;
   std::vector<std::thread> lavoratori;
 
+  // The deck is read once, off the GUI thread, while the window is built; every
+  // entry point waits for that reading before it touches the deck.
+  std::thread lettore;
+  bool letto = false;  // guarded by `mutex`
+  void leggi(const std::filesystem::path& cartella_mazzi);
+  void attendi_lettura();
+
   // Finds or renders one picture. `proprio` is the caller's own renderer, if it
   // has one; `da_chiamata` tells a request through immagine(), which marks its
   // size as in use, from a worker's, which does not.
@@ -371,7 +378,11 @@ void ImmaginiCarte::Dati::lavora() {
   }
 }
 
-ImmaginiCarte::ImmaginiCarte(std::filesystem::path cartella_mazzi) : d_(std::make_unique<Dati>()) {
+void ImmaginiCarte::Dati::leggi(const std::filesystem::path& cartella_mazzi) {
+  QString nome = DISEGNATE;
+  QString file_letto;
+  UsoDorso uso = UsoDorso::disegnato;
+  std::unique_ptr<QSvgRenderer> letta;
   for (const MazzoNoto& m : MAZZI) {
     const std::filesystem::path file = cartella_mazzi / m.cartella / m.file;
     std::error_code errore;
@@ -379,23 +390,42 @@ ImmaginiCarte::ImmaginiCarte(std::filesystem::path cartella_mazzi) : d_(std::mak
     const QString nome_file = QString::fromStdString(file.string());
     auto r = apri(nome_file);
     if (!r) continue;
-    d_->nome_mazzo = QString::fromLatin1(m.cartella);
-    d_->file_mazzo = nome_file;
-    d_->uso_dorso = classifica_dorso(*r);
-    d_->riserva.push_back(std::move(r));
+    nome = QString::fromLatin1(m.cartella);
+    file_letto = nome_file;
+    uso = classifica_dorso(*r);
+    letta = std::move(r);
     break;
   }
-  if (d_->file_mazzo.isEmpty()) {
+  if (file_letto.isEmpty()) {
     std::fprintf(stderr, "gavorello: nessun mazzo SVG leggibile in %s: uso le carte disegnate\n",
                  cartella_mazzi.string().c_str());
   }
-  // The workers read the deck now, while the title is shown, so that they are
-  // ready when the first hand is prepared.
-  std::lock_guard l(d_->mutex);
-  d_->avvia_lavoratori();
+  if (letta) rendi(std::move(letta));
+  {
+    std::lock_guard l(mutex);
+    nome_mazzo = nome;
+    file_mazzo = file_letto;
+    uso_dorso = uso;
+    letto = true;
+  }
+  pronta.notify_all();
+}
+
+void ImmaginiCarte::Dati::attendi_lettura() {
+  std::unique_lock l(mutex);
+  pronta.wait(l, [this] { return letto; });
+}
+
+ImmaginiCarte::ImmaginiCarte(std::filesystem::path cartella_mazzi) : d_(std::make_unique<Dati>()) {
+  // Reading a deck takes a good tenth of a second: it runs beside the building
+  // of the window. The workers that render whole decks start only when the
+  // first size is prepared, each with its own reading, so the title screen
+  // holds one reading of the deck and nothing more.
+  d_->lettore = std::thread([d = d_.get(), cartella = std::move(cartella_mazzi)] { d->leggi(cartella); });
 }
 
 ImmaginiCarte::~ImmaginiCarte() {
+  if (d_->lettore.joinable()) d_->lettore.join();
   {
     std::lock_guard l(d_->mutex);
     d_->fine = true;
@@ -405,17 +435,21 @@ ImmaginiCarte::~ImmaginiCarte() {
   for (std::thread& t : d_->lavoratori) t.join();
 }
 
-QImage ImmaginiCarte::immagine(Archivio archivio, int indice, QSize pixel) {
+bool ImmaginiCarte::immagine_valida(Archivio archivio, int indice) {
   const bool faccia = archivio == Archivio::carta || archivio == Archivio::cartao;
   const bool dorso = archivio == Archivio::dorsov || archivio == Archivio::dorsoo;
-  if (faccia && (indice < 1 || indice > 52)) return {};
-  if (dorso && (indice < 0 || indice > 1)) return {};
-  if ((!faccia && !dorso) || pixel.width() <= 0 || pixel.height() <= 0) return {};
+  return (faccia && indice >= 1 && indice <= 52) || (dorso && indice >= 0 && indice <= 1);
+}
+
+QImage ImmaginiCarte::immagine(Archivio archivio, int indice, QSize pixel) {
+  if (!immagine_valida(archivio, indice) || pixel.width() <= 0 || pixel.height() <= 0) return {};
+  d_->attendi_lettura();
   return d_->ottieni({static_cast<int>(archivio), indice, pixel.width(), pixel.height()}, nullptr, true);
 }
 
 void ImmaginiCarte::prepara(QSize upright_pixel) {
   if (upright_pixel.width() <= 0 || upright_pixel.height() <= 0) return;
+  d_->attendi_lettura();
   const int w = upright_pixel.width(), h = upright_pixel.height();
   const auto carta = static_cast<int>(Archivio::carta), cartao = static_cast<int>(Archivio::cartao);
   const auto dorsov = static_cast<int>(Archivio::dorsov), dorsoo = static_cast<int>(Archivio::dorsoo);
@@ -442,24 +476,32 @@ void ImmaginiCarte::prepara(QSize upright_pixel) {
     for (int i = 0; i <= 1; ++i) accoda(dorsoo, i, h, w);
     for (int f = 1; f <= 52; ++f) accoda(cartao, f, h, w);
     d_->sfoltisci({w, h});
+    d_->avvia_lavoratori();
   }
   d_->lavoro.notify_all();
 }
 
-QString ImmaginiCarte::mazzo_usato() const { return d_->nome_mazzo; }
+QString ImmaginiCarte::mazzo_usato() const {
+  d_->attendi_lettura();
+  return d_->nome_mazzo;
+}
 
 QImage ImmaginiCarte::quadro(QSize pixel) {
-  // The title shows the installed deck's faces when there is one, drawn with
-  // the copy of the deck read by the constructor: no second reading delays it.
+  // The felt, the frame and the lettering need no deck: they are drawn while
+  // the deck is still being read.
+  QImage im = disegni::quadro_sfondo(pixel);
+  // The fan shows the installed deck's faces when there is one, drawn with the
+  // reading made at start-up: no second reading delays the title.
+  d_->attendi_lettura();
   std::unique_ptr<QSvgRenderer> r;
   if (!d_->file_mazzo.isEmpty()) r = d_->prendi();
-  QImage im = disegni::quadro([&r](QPainter& p, const QRectF& rett, int f) {
+  disegni::quadro_carte(im, [&r](QPainter& p, const QRectF& rett, int f) {
     if (r) {
       r->render(&p, id_faccia(f), rett);
     } else {
       disegni::faccia(p, rett, f);
     }
-  }, pixel);
+  });
   if (r) d_->rendi(std::move(r));
   return im;
 }

@@ -16,6 +16,8 @@ namespace gavorello {
 class ImmaginiCarte {
  public:
   // `cartella_mazzi` holds the decks (one folder each); tests point it elsewhere.
+  // The deck is read on a thread of its own; every call below waits for that
+  // reading, so the constructor returns at once.
   explicit ImmaginiCarte(std::filesystem::path cartella_mazzi = "/usr/share/carddecks");
   ~ImmaginiCarte();
   ImmaginiCarte(const ImmaginiCarte&) = delete;
@@ -26,8 +28,13 @@ class ImmaginiCarte {
   // image otherwise). Cached by size.
   QImage immagine(Archivio archivio, int indice, QSize pixel);
 
+  // Whether `indice` names a picture of `archivio`; such a picture is opaque
+  // and fills its whole box.
+  static bool immagine_valida(Archivio archivio, int indice);
+
   // Starts rendering every picture at these upright pixel sizes off the GUI
-  // thread, so that the first painting of a hand does not stall.
+  // thread, so that the first painting of a hand does not stall. The first
+  // call starts the workers.
   void prepara(QSize upright_pixel);
 
   // Which deck the faces come from ("svg-gm-paris", "svg-tigullio-international"

@@ -35,8 +35,12 @@ void dorso(QPainter& p, const QRectF& r, int indice);
 // to show the deck's own faces when there is one.
 using PittoreFaccia = std::function<void(QPainter& p, const QRectF& r, int faccia)>;
 
-// The 640 x 480 title picture.
+// The 640 x 480 title picture (or at another size, keeping its shape).
 QImage quadro(const PittoreFaccia& pittore, QSize pixel);
+// The same in two steps: everything but the fan of cards, then the fan over it
+// (they do not overlap), so the first can be drawn before the deck is read.
+QImage quadro_sfondo(QSize pixel);
+void quadro_carte(QImage& im, const PittoreFaccia& pittore);
 
 // The 32 x 32 icon on a transparent background.
 QImage icona();

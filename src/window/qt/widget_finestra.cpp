@@ -77,26 +77,49 @@ double SuperficieTavolo::rapporto_pixel() const {
   return r > 0 ? r : 1.0;
 }
 
-void SuperficieTavolo::adatta_immagine() {
+QSize SuperficieTavolo::dimensione_immagine() const {
   const double r = rapporto_pixel();
-  const QSize voluta(std::max(1, static_cast<int>(std::lround(width() * r))),
-                     std::max(1, static_cast<int>(std::lround(height() * r))));
-  if (img_.size() == voluta) return;
+  return {std::max(1, static_cast<int>(std::lround(width() * r))),
+          std::max(1, static_cast<int>(std::lround(height() * r)))};
+}
+
+QImage& SuperficieTavolo::immagine_da_dipingere() {
+  if (img_.isNull()) {
+    img_ = QImage(dimensione_immagine(), QImage::Format_RGB32);
+    img_.fill(sfondo_);
+  }
+  return img_;
+}
+
+void SuperficieTavolo::riempi(const QColor& colore) {
+  sfondo_ = colore;
+  if (!img_.isNull()) img_.fill(colore);
+  update();
+}
+
+void SuperficieTavolo::adatta_immagine() {
+  const QSize voluta = dimensione_immagine();
+  if (img_.isNull() || img_.size() == voluta) return;
   QImage nuova(voluta, QImage::Format_RGB32);
-  const Colore s = tk_.colore_sfondo();
-  nuova.fill(QColor(s.r, s.g, s.b));
-  if (!img_.isNull()) {
+  // Painted again at the new size from what was painted since the last
+  // clearing; only when that list has been given up is the old picture stretched.
+  if (!tk_.ridipingi(nuova)) {
+    nuova.fill(sfondo_);
     QPainter p(&nuova);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.drawImage(QRectF(nuova.rect()), img_, QRectF(img_.rect()));
   }
   img_ = std::move(nuova);
+  update();
 }
 
 void SuperficieTavolo::paintEvent(QPaintEvent* e) {
-  if (img_.size() != QSize(std::lround(width() * rapporto_pixel()), std::lround(height() * rapporto_pixel())))
-    adatta_immagine();
+  adatta_immagine();
   QPainter p(this);
+  if (img_.isNull()) {
+    p.fillRect(e->rect(), sfondo_);
+    return;
+  }
   const double r = rapporto_pixel();
   const QRectF dest(e->rect());
   const QRectF sorgente(dest.x() * r, dest.y() * r, dest.width() * r, dest.height() * r);
@@ -145,13 +168,16 @@ void QuadroTitolo::paintEvent(QPaintEvent*) {
   const QSize voluta(std::max(1, static_cast<int>(std::lround(width() * r))),
                      std::max(1, static_cast<int>(std::lround(height() * r))));
   // Drawn anew at the size shown, so it is crisp and keeps its shape.
-  if (scalata_.size() != voluta) scalata_ = QPixmap::fromImage(tk_.immagini_->quadro(voluta));
+  if (scalata_.size() != voluta) {
+    scalata_ = tk_.immagini_->quadro(voluta);
+    scalata_.setDevicePixelRatio(r);
+  }
   QPainter p(this);
   if (scalata_.isNull()) {
     p.fillRect(rect(), Qt::black);
     return;
   }
-  p.drawPixmap(QRectF(rect()), scalata_, QRectF(scalata_.rect()));
+  p.drawImage(QPointF(0, 0), scalata_);
 }
 
 void QuadroTitolo::mousePressEvent(QMouseEvent* e) {
