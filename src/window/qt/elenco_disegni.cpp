@@ -28,16 +28,9 @@ void ElencoDisegni::aggiungi(OperazioneTavolo op) {
 std::optional<std::size_t> ElencoDisegni::stampa_uguale(const OperazioneTavolo& s) const {
   for (std::size_t i = operazioni_.size(); i-- > 0;) {
     const OperazioneTavolo& o = operazioni_[i];
-    const bool uguale = o.tipo == OperazioneTavolo::Tipo::testo && o.x1 == s.x1 && o.y1 == s.y1 &&
-                        o.campo_l == s.campo_l && o.campo_a == s.campo_a && o.punti == s.punti &&
-                        o.testo == s.testo && o.font == s.font;
-    if (uguale) {
-      // Anything painted over that place since then stays on top of it.
-      const bool coperta = std::any_of(operazioni_.begin() + static_cast<std::ptrdiff_t>(i) + 1, operazioni_.end(),
-                                       [&o](const OperazioneTavolo& dopo) { return dopo.area.intersects(o.area); });
-      return coperta ? std::nullopt : std::optional<std::size_t>(i);
-    }
-    if (o.area.intersects(s.area)) return std::nullopt;
+    if (o.tipo == OperazioneTavolo::Tipo::testo && o.x1 == s.x1 && o.y1 == s.y1 && o.campo_l == s.campo_l &&
+        o.campo_a == s.campo_a && o.punti == s.punti && o.testo == s.testo && o.font == s.font)
+      return i;
   }
   return std::nullopt;
 }

@@ -52,8 +52,10 @@ class ElencoDisegni {
   // area it covers whole: those can no longer show.
   void aggiungi(OperazioneTavolo op);
 
-  // The earlier print that `stampa` would print over exactly (same text, font,
-  // size and place), when nothing painted since touches its area.
+  // The earlier print that `stampa` would print over exactly: same text, font,
+  // size and place. Taking it away before printing again leaves what a single
+  // print leaves, whatever was painted over it meanwhile (that stays on top of
+  // the place, and the new print on top of everything).
   std::optional<std::size_t> stampa_uguale(const OperazioneTavolo& stampa) const;
   void togli(std::size_t i);
 

@@ -590,9 +590,10 @@ void QtToolkit::stampa(const std::string& testo, bool a_capo) {
     const double margine = 2 * superficie_->rapporto_pixel();
     px.adjust(-margine, -margine, margine, margine);
     op.area = frazione(QRectF(pos_x_ + px.x() / sx, pos_y_ + px.y() / sy, px.width() / sx, px.height() / sy));
-    // The same text in the same place and font, over nothing newer: the old
-    // print is taken away first, so the new colour is all that shows, with no
-    // fringe of the old one and no letters thickened by smoothing twice.
+    // The same text in the same place and font (the names, reprinted before
+    // every turn in another colour): the old print is taken away first, so the
+    // new colour is all that shows, with no fringe of the old one and no letters
+    // thickened by smoothing twice.
     op.campo_l = larghezza_scala();
     op.campo_a = altezza_scala();
     if (const auto uguale = elenco_.stampa_uguale(op)) {

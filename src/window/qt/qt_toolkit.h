@@ -115,6 +115,7 @@ class QtToolkit final : public Toolkit {
   QPoint punto_pixel(float x, float y) const;
   QRect rettangolo_pixel(float x1, float y1, float x2, float y2) const;
   QAction* azione_menu(Controllo voce) const;
+  const ElencoDisegni& elenco_disegni() const { return elenco_; }
   QWidget* widget(Controllo c) const;
   QMessageBox* messaggio_aperto() const;
 
