@@ -38,11 +38,12 @@ constexpr std::array<MazzoNoto, 2> MAZZI{{
 
 const QString DISEGNATE = QStringLiteral("disegnate");
 
-// The cache keeps the pictures of a few card sizes. A size group holds every
-// picture of one upright size, lying pictures included; the least recently used
-// groups go first once either bound is passed. One full deck at a large size
+// The cache keeps the pictures of a few card sizes (at one scale the cards
+// differ by a pixel with their place, so a scale takes two to four sizes). A
+// size group holds every picture of one upright size, lying pictures included;
+// the least recently used groups go first once either bound is passed. One full deck at a large size
 // (about 290 x 460) with its lying copies takes some 57 MB.
-constexpr std::size_t MAX_GRUPPI = 8;
+constexpr std::size_t MAX_GRUPPI = 12;
 constexpr qsizetype MAX_BYTE = qsizetype{96} * 1024 * 1024;
 
 QString id_faccia(int faccia) {

@@ -420,12 +420,14 @@ void QtToolkit::esegui(QPainter& p, const OperazioneTavolo& op, QSize img) {
       const int b = arrotonda(std::max(y, y + h) * sy);
       const QSize pixel(r - l, b - t);
       if (pixel.width() <= 0 || pixel.height() <= 0 || pixel.width() > 16384 || pixel.height() > 16384) break;
-      // The first card of a new size has the rest of the deck rendered meanwhile.
-      const bool coricata = op.archivio == Archivio::cartao || op.archivio == Archivio::dorsoo;
-      const QSize in_piedi = coricata ? pixel.transposed() : pixel;
-      if (in_piedi != preparata_) {
-        immagini_->prepara(in_piedi);
-        preparata_ = in_piedi;
+      // The first card at a new scale has the rest of the deck rendered
+      // meanwhile. Cards at one scale differ by a pixel with their place (each
+      // edge is rounded on its own): the deck is prepared once, at the first size.
+      const Scala scala{img, op.campo_l, op.campo_a};
+      if (scala != scala_preparata_) {
+        const bool coricata = op.archivio == Archivio::cartao || op.archivio == Archivio::dorsoo;
+        immagini_->prepara(coricata ? pixel.transposed() : pixel);
+        scala_preparata_ = scala;
       }
       QImage pic = immagini_->immagine(op.archivio, op.indice, pixel);
       if (pic.isNull()) break;

@@ -222,7 +222,13 @@ class QtToolkit final : public Toolkit {
   std::vector<QMessageBox*> messaggi_;  // open message boxes, innermost last
   ElencoDisegni elenco_;
   QImage misura_{1, 1, QImage::Format_RGB32};  // the device text is measured on
-  QSize preparata_;  // the upright card size whose pictures were last asked to be prepared
+  // The picture size and drawing space for which the deck was last prepared.
+  struct Scala {
+    QSize immagine;
+    float campo_l = 0, campo_a = 0;
+    friend bool operator==(const Scala&, const Scala&) = default;
+  };
+  Scala scala_preparata_;
   bool smontaggio_ = false;  // the toolkit is being destroyed: no more events
 };
 
