@@ -114,6 +114,20 @@ void BM_TavoloRidipintoDopoRidimensionamento(benchmark::State& state) {
 }
 BENCHMARK(BM_TavoloRidipintoDopoRidimensionamento)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+// A resize to a size never shown before: the pictures of the new size are
+// rendered while the table is painted again.
+void BM_TavoloRidipintoAUnaMisuraNuova(benchmark::State& state) {
+  Tavolo t(QSize(1600, 900));
+  t.scalda();
+  int passo = 0;
+  for (auto _ : state) {
+    ++passo;
+    t.tk.ridimensiona_client(QSize(1600 + 37 * passo, 900 + 23 * passo));
+    benchmark::DoNotOptimize(t.tk.immagine_tavolo().constBits());
+  }
+}
+BENCHMARK(BM_TavoloRidipintoAUnaMisuraNuova)->Unit(benchmark::kMillisecond)->Iterations(8);
+
 }  // namespace
 }  // namespace gavorello
 

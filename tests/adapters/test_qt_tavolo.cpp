@@ -6,6 +6,9 @@
 
 #include <ostream>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QImage>
 #include <QMainWindow>
 #include <cstdlib>
@@ -265,6 +268,13 @@ TEST_P(Ridimensionamento, IlTavoloRestaNitidoAllaNuovaMisura) {
   const StatoTavolo prima = ridimensionato.st;
   ridimensionato.tk.ridimensiona_client(c.dopo);
   prova::sbriga_eventi();
+  // Pictures not yet rendered at the new size are stretched for a moment;
+  // the table is then painted sharp at the next servicing of events.
+  QElapsedTimer attesa;
+  attesa.start();
+  while (ridimensionato.tk.tavolo_provvisorio() && attesa.elapsed() < 20000)
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+  EXPECT_FALSE(ridimensionato.tk.tavolo_provvisorio());
 
   TavoloReale diretto(c.dopo);
   diretto.dipingi_tavolo();

@@ -10,6 +10,7 @@
 #include <compare>
 #include <condition_variable>
 #include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <deque>
 #include <map>
@@ -446,6 +447,30 @@ QImage ImmaginiCarte::immagine(Archivio archivio, int indice, QSize pixel) {
   if (!immagine_valida(archivio, indice) || pixel.width() <= 0 || pixel.height() <= 0) return {};
   d_->attendi_lettura();
   return d_->ottieni({static_cast<int>(archivio), indice, pixel.width(), pixel.height()}, nullptr, true);
+}
+
+QImage ImmaginiCarte::immagine_pronta(Archivio archivio, int indice, QSize pixel, bool& esatta) {
+  esatta = false;
+  if (!immagine_valida(archivio, indice) || pixel.width() <= 0 || pixel.height() <= 0) return {};
+  d_->attendi_lettura();
+  std::lock_guard l(d_->mutex);
+  const Chiave k{static_cast<int>(archivio), indice, pixel.width(), pixel.height()};
+  if (const QImage* im = d_->cerca(k, true)) {
+    esatta = true;
+    return *im;
+  }
+  const QImage* vicina = nullptr;
+  int distanza = 0;
+  for (const auto& [misura, gruppo] : d_->gruppi) {
+    const auto i = gruppo.immagini.find({k.archivio, k.indice});
+    if (i == gruppo.immagini.end()) continue;
+    const int d = std::abs(i->second.width() - pixel.width()) + std::abs(i->second.height() - pixel.height());
+    if (vicina == nullptr || d < distanza) {
+      vicina = &i->second;
+      distanza = d;
+    }
+  }
+  return vicina != nullptr ? *vicina : QImage();
 }
 
 void ImmaginiCarte::prepara(QSize upright_pixel) {

@@ -28,6 +28,11 @@ class ImmaginiCarte {
   // image otherwise). Cached by size.
   QImage immagine(Archivio archivio, int indice, QSize pixel);
 
+  // Without rendering anything: the picture if it is ready at exactly `pixel`
+  // (`esatta` true), else the same picture at the nearest size ready (`esatta`
+  // false), else a null image.
+  QImage immagine_pronta(Archivio archivio, int indice, QSize pixel, bool& esatta);
+
   // Whether `indice` names a picture of `archivio`; such a picture is opaque
   // and fills its whole box.
   static bool immagine_valida(Archivio archivio, int indice);

@@ -122,6 +122,12 @@ QtToolkit::QtToolkit()
   finestra_->resize(static_cast<int>(CLIENT_PROGETTO_L),
                     static_cast<int>(CLIENT_PROGETTO_A) + finestra_->menuBar()->sizeHint().height());
 
+  nitidezza_.setSingleShot(true);
+  nitidezza_.setInterval(150);
+  QObject::connect(&nitidezza_, &QTimer::timeout, &ricevente_, [this] {
+    if (!smontaggio_) rendi_nitido();
+  });
+
   timer_.setTimerType(Qt::PreciseTimer);
   QObject::connect(&timer_, &QTimer::timeout, &ricevente_,
                    [this] { recapita([](GestoreEventi& g) { g.Timer1_Timer(); }); });
@@ -130,7 +136,9 @@ QtToolkit::QtToolkit()
 QtToolkit::~QtToolkit() {
   smontaggio_ = true;
   timer_.stop();
+  nitidezza_.stop();
   QObject::disconnect(&timer_, nullptr, nullptr, nullptr);
+  QObject::disconnect(&nitidezza_, nullptr, nullptr, nullptr);
   if (!messaggi_.empty()) qApp->removeEventFilter(filtro_modale_.get());
   finestra_.reset();
 }
@@ -351,11 +359,13 @@ void QtToolkit::aggiorna(const QRect& pixel) {
 void QtToolkit::imposta_colore_sfondo(Colore c) {
   sfondo_ = c;
   elenco_.svuota(c);
+  provvisorio_ = false;
   superficie_->riempi(qc(c));
 }
 
 void QtToolkit::cancella() {
   elenco_.svuota(sfondo_);
+  provvisorio_ = false;
   superficie_->riempi(qc(sfondo_));
   pos_x_ = 0;
   pos_y_ = 0;
@@ -384,13 +394,13 @@ void QtToolkit::registra(OperazioneTavolo op) {
   QImage& img = tavolo();
   {
     QPainter p(&img);
-    esegui(p, op, img.size());
+    esegui(p, op, img.size(), false);
   }
   aggiorna(pixel_di(op.area, img.size()));
   elenco_.aggiungi(std::move(op));
 }
 
-void QtToolkit::esegui(QPainter& p, const OperazioneTavolo& op, QSize img) {
+void QtToolkit::esegui(QPainter& p, const OperazioneTavolo& op, QSize img, bool veloce) {
   const double sx = scala_di(img.width(), op.campo_l);
   const double sy = scala_di(img.height(), op.campo_a);
   const QColor col = qc(op.colore);
@@ -429,7 +439,15 @@ void QtToolkit::esegui(QPainter& p, const OperazioneTavolo& op, QSize img) {
         immagini_->prepara(coricata ? pixel.transposed() : pixel);
         scala_preparata_ = scala;
       }
-      QImage pic = immagini_->immagine(op.archivio, op.indice, pixel);
+      QImage pic;
+      if (veloce) {
+        // Painting again after a resize: what is not ready at the new size is
+        // taken from another size for now, and painted sharp again soon after.
+        bool esatta = false;
+        pic = immagini_->immagine_pronta(op.archivio, op.indice, pixel, esatta);
+        if (!esatta && !pic.isNull()) provvisorio_ = true;
+      }
+      if (pic.isNull()) pic = immagini_->immagine(op.archivio, op.indice, pixel);
       if (pic.isNull()) break;
       if (pic.size() != pixel) pic = pic.scaled(pixel, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
       if (w < 0 || h < 0) pic = pic.mirrored(w < 0, h < 0);
@@ -450,9 +468,28 @@ void QtToolkit::esegui(QPainter& p, const OperazioneTavolo& op, QSize img) {
 bool QtToolkit::ridipingi(QImage& img) {
   if (!elenco_.completo()) return false;
   img.fill(qc(elenco_.sfondo()));
-  QPainter p(&img);
-  for (const OperazioneTavolo& op : elenco_.operazioni()) esegui(p, op, img.size());
+  provvisorio_ = false;
+  {
+    QPainter p(&img);
+    for (const OperazioneTavolo& op : elenco_.operazioni()) esegui(p, op, img.size(), true);
+  }
+  // Once the workers have had a moment for the new size, the table is painted
+  // again with every picture at its own size; a further resize puts it off.
+  if (provvisorio_) nitidezza_.start();
   return true;
+}
+
+void QtToolkit::rendi_nitido() {
+  QImage& img = superficie_->immagine_da_dipingere();
+  if (!provvisorio_ || img.isNull()) return;
+  provvisorio_ = false;
+  if (!elenco_.completo()) return;
+  img.fill(qc(elenco_.sfondo()));
+  {
+    QPainter p(&img);
+    for (const OperazioneTavolo& op : elenco_.operazioni()) esegui(p, op, img.size(), false);
+  }
+  superficie_->update();
 }
 
 // Puts back what the list shows in `pixel`: the back colour, then every
@@ -465,7 +502,7 @@ void QtToolkit::ridipingi_area(const QRect& pixel) {
   p.setClipRect(area);
   p.fillRect(area, qc(elenco_.sfondo()));
   for (const OperazioneTavolo& op : elenco_.operazioni()) {
-    if (pixel_di(op.area, img.size()).intersects(area)) esegui(p, op, img.size());
+    if (pixel_di(op.area, img.size()).intersects(area)) esegui(p, op, img.size(), false);
   }
   p.end();
   aggiorna(area);

@@ -116,6 +116,8 @@ class QtToolkit final : public Toolkit {
   QRect rettangolo_pixel(float x1, float y1, float x2, float y2) const;
   QAction* azione_menu(Controllo voce) const;
   const ElencoDisegni& elenco_disegni() const { return elenco_; }
+  // After a resize, until every picture on the table is at its own size.
+  bool tavolo_provvisorio() const { return provvisorio_; }
   QWidget* widget(Controllo c) const;
   QMessageBox* messaggio_aperto() const;
 
@@ -183,8 +185,11 @@ class QtToolkit final : public Toolkit {
   QRectF frazione(const QRectF& unita) const;
   static QRect pixel_di(const QRectF& frazione, QSize img);
   void registra(OperazioneTavolo op);
-  void esegui(QPainter& p, const OperazioneTavolo& op, QSize img);
+  // `veloce`: after a resize, pictures not yet ready at the new size are taken
+  // from another size (the table is then provisional until made sharp).
+  void esegui(QPainter& p, const OperazioneTavolo& op, QSize img, bool veloce);
   bool ridipingi(QImage& img);  // false when the list can no longer replay the drawing
+  void rendi_nitido();
   void ridipingi_area(const QRect& pixel);
   void aggiorna(const QRect& pixel);
   void chiudi_messaggi();
@@ -229,6 +234,8 @@ class QtToolkit final : public Toolkit {
     friend bool operator==(const Scala&, const Scala&) = default;
   };
   Scala scala_preparata_;
+  bool provvisorio_ = false;  // some pictures on the table are stretched from another size
+  QTimer nitidezza_;  // paints the table sharp again a moment after a resize
   bool smontaggio_ = false;  // the toolkit is being destroyed: no more events
 };
 
