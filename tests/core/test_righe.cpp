@@ -188,8 +188,8 @@ TEST_P(StrisciaAccantoAlPosto4, NonCancellaNullaDeiLuoghiDelPosto4) {
 INSTANTIATE_TEST_SUITE_P(
     Lunghezze, StrisciaAccantoAlPosto4,
     ::testing::Values(
-        CasoAccantoAlPosto4{"progetto_posto3_da18a17_lontana", &kProgetto, 3, 18, 17, Riquadro{542, 147.25F, 554, 241.5F},
-                            561.5F},
+        CasoAccantoAlPosto4{"progetto_posto3_da18a17_lontana", &kProgetto, 3, 18, 17,
+                            Riquadro{542, 147.25F, 554, 241.5F}, 561.5F},
         CasoAccantoAlPosto4{"progetto_posto1_da19a18_tagliata", &kProgetto, 1, 19, 18,
                             Riquadro{554, 358.5F, 561.5F, 452.75F}, 561.5F},
         CasoAccantoAlPosto4{"progetto_posto3_da20a19_tutta_sulla_colonna", &kProgetto, 3, 20, 19, std::nullopt, 561.5F},

@@ -298,8 +298,13 @@ float QtToolkit::altezza_scala() const {
 // Pixels of the table picture per drawing unit: the picture's whole width
 // spans the drawing space's width. Painting and replaying use the same sums,
 // so a replay at the same size gives the very same pixels.
-double QtToolkit::scala_x() const { return superficie_->dimensione_immagine().width() / static_cast<double>(larghezza_scala()); }
-double QtToolkit::scala_y() const { return superficie_->dimensione_immagine().height() / static_cast<double>(altezza_scala()); }
+double QtToolkit::scala_x() const {
+  return superficie_->dimensione_immagine().width() / static_cast<double>(larghezza_scala());
+}
+
+double QtToolkit::scala_y() const {
+  return superficie_->dimensione_immagine().height() / static_cast<double>(altezza_scala());
+}
 
 double QtToolkit::rapporto_testo() const {
   const QSize c = dimensione_client();
