@@ -10,6 +10,9 @@
 #     (the game: its title picture fully shown; sol: its dealt cards),
 #   - the resident memory 2 s after the window maps (and its anonymous part).
 # GAVORELLO=path/to/gavorello measures another build of the game in its place.
+# SOL_ENV="NAME=value ..." starts sol with those settings, for example
+# SOL_ENV=GDK_GL=disable where sol should not load a GL driver (as on a machine
+# without one: GL alone adds some 55 MB to it).
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -56,7 +59,8 @@ measure() {
 
 programs=(game)
 [ -n "$sol" ] && programs+=(sol)
-run() { if [ "$1" = game ]; then measure "$game"; else measure "$sol"; fi; }
+read -r -a sol_env <<<"${SOL_ENV:-}"
+run() { if [ "$1" = game ]; then measure "$game"; else measure env "${sol_env[@]}" "$sol"; fi; }
 
 for p in "${programs[@]}"; do run "$p" >/dev/null; done  # warm-up
 for i in $(seq "$runs"); do
@@ -69,6 +73,7 @@ median() {  # column $1 of file $2
 }
 
 printf '\n%d runs each on a 1280x1024 Xvfb screen, medians (all runs: map ms / shown ms / RSS KiB)\n' "$runs"
+[ -n "${SOL_ENV:-}" ] && printf 'sol started with %s\n' "$SOL_ENV"
 for p in "${programs[@]}"; do
   printf '  %-5s' "$p"; awk '{printf " %s/%s/%s", $1, $2, $3}' "$work/$p.txt"; echo
 done

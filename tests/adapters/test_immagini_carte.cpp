@@ -378,5 +378,41 @@ TEST(ImmaginiCarte, QuadroDelTitoloEIcona) {
   EXPECT_GT(rossi, 20);
 }
 
+// The title lets go of its reading of the deck and has it read again when it
+// is dismissed: pictures asked for in any order around that come out exactly
+// as from an instance that never let go.
+struct CasoRilettura {
+  const char* nome;
+  std::vector<std::string> passi;  // "libera", "rileggi", "immagine"
+  friend void PrintTo(const CasoRilettura& c, std::ostream* os) { *os << c.nome; }
+};
+
+class Rilettura : public ::testing::TestWithParam<CasoRilettura> {};
+
+TEST_P(Rilettura, LeImmaginiNonCambianoDopoAverLasciatoIlMazzo) {
+  ImmaginiCarte sempre(CARTELLA_SISTEMA);
+  ImmaginiCarte riletta(CARTELLA_SISTEMA);
+  riletta.quadro(QSize(320, 240));
+  int faccia = 0;
+  for (const std::string& passo : GetParam().passi) {
+    if (passo == "libera") riletta.libera_lettura();
+    if (passo == "rileggi") riletta.rileggi();
+    if (passo == "immagine") {
+      faccia = faccia % 52 + 11;
+      EXPECT_EQ(riletta.immagine(Archivio::carta, faccia, PICCOLA), sempre.immagine(Archivio::carta, faccia, PICCOLA))
+          << faccia;
+    }
+  }
+  EXPECT_EQ(riletta.quadro(QSize(320, 240)), sempre.quadro(QSize(320, 240)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Passi, Rilettura,
+    ::testing::Values(CasoRilettura{"lasciato_poi_chiesto", {"libera", "immagine", "immagine"}},
+                      CasoRilettura{"riletto_poi_chiesto", {"libera", "rileggi", "immagine"}},
+                      CasoRilettura{"chiesto_mentre_rilegge", {"libera", "rileggi", "rileggi", "immagine", "libera"}},
+                      CasoRilettura{"riletto_due_volte", {"libera", "rileggi", "immagine", "libera", "rileggi"}}),
+    [](const auto& i) { return std::string(i.param.nome); });
+
 }  // namespace
 }  // namespace gavorello

@@ -11,6 +11,9 @@
 #include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <cstdio>
 #include <deque>
 #include <map>
@@ -152,7 +155,12 @@ struct ImmaginiCarte::Dati {
   // SVG renderers are not shared between threads: each worker owns one, and
   // callers of immagine() borrow one from this pool for one picture at a time.
   std::mutex mutex_riserva;
+  std::condition_variable riserva_pronta;  // a new reading has joined the pool
   std::vector<std::unique_ptr<QSvgRenderer>> riserva;
+  // A reading of the deck for the pool, made again once the title is done
+  // with the first one (guarded by mutex_riserva).
+  bool rilettura_in_corso = false;
+  std::thread rilettore;
 
   struct Gruppo {
     std::map<std::pair<int, int>, QImage> immagini;  // (store, index) -> picture
@@ -202,7 +210,9 @@ struct ImmaginiCarte::Dati {
 
 std::unique_ptr<QSvgRenderer> ImmaginiCarte::Dati::prendi() {
   {
-    std::lock_guard l(mutex_riserva);
+    std::unique_lock l(mutex_riserva);
+    // A reading under way is nearer done than a fresh one would be.
+    riserva_pronta.wait(l, [this] { return !riserva.empty() || !rilettura_in_corso; });
     if (!riserva.empty()) {
       auto r = std::move(riserva.back());
       riserva.pop_back();
@@ -213,8 +223,11 @@ std::unique_ptr<QSvgRenderer> ImmaginiCarte::Dati::prendi() {
 }
 
 void ImmaginiCarte::Dati::rendi(std::unique_ptr<QSvgRenderer> r) {
-  std::lock_guard l(mutex_riserva);
-  riserva.push_back(std::move(r));
+  {
+    std::lock_guard l(mutex_riserva);
+    riserva.push_back(std::move(r));
+  }
+  riserva_pronta.notify_all();
 }
 
 QImage ImmaginiCarte::Dati::faccia(int indice, QSize pixel, QSvgRenderer* r) const {
@@ -428,6 +441,7 @@ ImmaginiCarte::ImmaginiCarte(std::filesystem::path cartella_mazzi) : d_(std::mak
 
 ImmaginiCarte::~ImmaginiCarte() {
   if (d_->lettore.joinable()) d_->lettore.join();
+  if (d_->rilettore.joinable()) d_->rilettore.join();
   {
     std::lock_guard l(d_->mutex);
     d_->fine = true;
@@ -530,6 +544,37 @@ QImage ImmaginiCarte::quadro(QSize pixel) {
   });
   if (r) d_->rendi(std::move(r));
   return im;
+}
+
+void ImmaginiCarte::libera_lettura() {
+  d_->attendi_lettura();
+  {
+    std::lock_guard l(d_->mutex_riserva);
+    d_->riserva.clear();
+  }
+#if defined(__GLIBC__)
+  // The reading's memory goes back to the system, not only to the allocator.
+  malloc_trim(0);
+#endif
+}
+
+void ImmaginiCarte::rileggi() {
+  d_->attendi_lettura();
+  if (d_->file_mazzo.isEmpty()) return;
+  std::lock_guard l(d_->mutex_riserva);
+  if (!d_->riserva.empty() || d_->rilettura_in_corso) return;
+  // The last re-reading has ended (nothing is under way): its thread is done.
+  if (d_->rilettore.joinable()) d_->rilettore.join();
+  d_->rilettura_in_corso = true;
+  d_->rilettore = std::thread([d = d_.get()] {
+    auto r = std::make_unique<QSvgRenderer>(d->file_mazzo);
+    {
+      std::lock_guard guardia(d->mutex_riserva);
+      if (r->isValid()) d->riserva.push_back(std::move(r));
+      d->rilettura_in_corso = false;
+    }
+    d->riserva_pronta.notify_all();
+  });
 }
 
 QImage ImmaginiCarte::icona() { return disegni::icona(); }

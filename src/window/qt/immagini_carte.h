@@ -52,6 +52,14 @@ class ImmaginiCarte {
   QImage quadro(QSize pixel = QSize(640, 480));
   static QImage icona();
 
+  // The title holds the one reading of the deck the program needs until the
+  // first card: once the title is drawn it is let go (a good 9 MB), and read
+  // again when the title is about to be dismissed, so that it is back by the
+  // time the first card is painted. A picture asked for meanwhile waits for
+  // that reading, or makes its own.
+  void libera_lettura();
+  void rileggi();
+
  private:
   struct Dati;
   std::unique_ptr<Dati> d_;

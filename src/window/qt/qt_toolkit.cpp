@@ -891,6 +891,8 @@ void QtToolkit::mostra(Controllo c, bool vis) {
   if (VoceQt* v = trova_voce(c)) v->azione->setVisible(vis);
   QWidget* w = widget(c);
   if (w == nullptr) return;
+  // The title goes: the cards come next, and they need the deck read again.
+  if (!vis && c.nome == Nome::quadro) immagini_->rileggi();
   w->setVisible(vis);
   if (vis && c.nome == Nome::quadro) w->setFocus(Qt::OtherFocusReason);
 }

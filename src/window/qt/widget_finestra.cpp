@@ -135,6 +135,7 @@ void SuperficieTavolo::resizeEvent(QResizeEvent* e) {
 void SuperficieTavolo::pressione(QMouseEvent* e) {
   const std::int16_t tasto = codice_tasto(e->button());
   if (tasto == 0) return;
+  tk_.immagini_->rileggi();  // a press on the table ends the title too
   const std::int16_t maiuscole = codice_maiuscole(e->modifiers());
   const float x = static_cast<float>(e->position().x() * tk_.ux_);
   const float y = static_cast<float>(e->position().y() * tk_.uy_);
@@ -171,6 +172,8 @@ void QuadroTitolo::paintEvent(QPaintEvent*) {
   if (scalata_.size() != voluta) {
     scalata_ = tk_.immagini_->quadro(voluta);
     scalata_.setDevicePixelRatio(r);
+    // Nothing else needs the deck until the title is dismissed.
+    tk_.immagini_->libera_lettura();
   }
   QPainter p(this);
   if (scalata_.isNull()) {
@@ -182,6 +185,8 @@ void QuadroTitolo::paintEvent(QPaintEvent*) {
 
 void QuadroTitolo::mousePressEvent(QMouseEvent* e) {
   e->accept();  // a press here belongs to the picture, not to the table
+  // The click ends the title on release: the deck is read meanwhile.
+  tk_.immagini_->rileggi();
   if (e->button() == Qt::LeftButton) premuto_ = true;
 }
 
@@ -201,6 +206,7 @@ void QuadroTitolo::keyPressEvent(QKeyEvent* e) {
     return;
   }
   e->accept();
+  tk_.immagini_->rileggi();
   const int codice = t.at(0).unicode();
   tk_.recapita([codice](GestoreEventi& g) { g.quadro_KeyPress(codice); });
 }
