@@ -1,11 +1,13 @@
 #include "window/qt/immagini_carte.h"
 
 #include <QColor>
+#include <QFile>
 #include <QPainter>
 #include <QSvgRenderer>
 #include <QTransform>
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <compare>
 #include <condition_variable>
@@ -24,6 +26,8 @@
 #include <vector>
 
 #include "window/qt/immagini_disegni.h"
+
+#include <zlib.h>
 
 namespace gavorello {
 
@@ -145,6 +149,101 @@ std::pair<int, int> gruppo_di(const Chiave& k) {
   return distesa(k.archivio) ? std::pair{k.altezza, k.larghezza} : std::pair{k.larghezza, k.altezza};
 }
 
+// The text of a deck file: an .svgz is gzip-compressed SVG, anything else is
+// taken as it is. Empty when it cannot be read.
+QByteArray testo_svg(const QString& file) {
+  QFile f(file);
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  const QByteArray compresso = f.readAll();
+  if (compresso.size() < 18 || static_cast<unsigned char>(compresso[0]) != 0x1f ||
+      static_cast<unsigned char>(compresso[1]) != 0x8b)
+    return compresso;
+  // The last four bytes give the size of the text (modulo 4 GiB): one buffer of
+  // the right size, then grown only for a file that lies about it.
+  const auto* coda = reinterpret_cast<const unsigned char*>(compresso.constData() + compresso.size() - 4);
+  const std::uint32_t dichiarata = coda[0] | (coda[1] << 8U) | (coda[2] << 16U) | (std::uint32_t{coda[3]} << 24U);
+  QByteArray testo;
+  testo.resize(std::clamp<qsizetype>(dichiarata, 1024, qsizetype{64} * 1024 * 1024));
+  z_stream z{};
+  if (inflateInit2(&z, 16 + MAX_WBITS) != Z_OK) return {};
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(compresso.constData()));
+  z.avail_in = static_cast<uInt>(compresso.size());
+  qsizetype scritti = 0;
+  int esito = Z_OK;
+  while (esito == Z_OK) {
+    if (scritti == testo.size()) {
+      if (testo.size() >= qsizetype{256} * 1024 * 1024) break;
+      testo.resize(testo.size() * 2);
+    }
+    z.next_out = reinterpret_cast<Bytef*>(testo.data() + scritti);
+    z.avail_out = static_cast<uInt>(testo.size() - scritti);
+    esito = inflate(&z, Z_NO_FLUSH);
+    scritti = testo.size() - static_cast<qsizetype>(z.avail_out);
+  }
+  inflateEnd(&z);
+  if (esito != Z_STREAM_END) return {};
+  testo.truncate(scritti);
+  return testo;
+}
+
+// Where the element whose start tag begins at `inizio` ends (just past its end
+// tag), counting nested elements of the same name; -1 when it does not end.
+qsizetype fine_elemento(const QByteArray& t, qsizetype inizio, const QByteArray& nome) {
+  const QByteArray apre = '<' + nome;
+  const QByteArray chiude = "</" + nome + '>';
+  int profondita = 0;
+  qsizetype i = inizio;
+  while (i >= 0 && i < t.size()) {
+    const qsizetype a = t.indexOf(apre, i);
+    const qsizetype c = t.indexOf(chiude, i);
+    if (c < 0) return -1;
+    if (a >= 0 && a < c) {
+      const qsizetype dopo = a + apre.size();
+      const char seguente = dopo < t.size() ? t[dopo] : '\0';
+      const bool stesso_nome = seguente == '>' || seguente == '/' || std::isspace(static_cast<unsigned char>(seguente));
+      const qsizetype fine_tag = t.indexOf('>', dopo);
+      if (fine_tag < 0) return -1;
+      if (stesso_nome && t[fine_tag - 1] != '/') ++profondita;
+      if (stesso_nome && t[fine_tag - 1] == '/' && profondita == 0) return fine_tag + 1;
+      i = fine_tag + 1;
+    } else {
+      if (--profondita <= 0) return c + chiude.size();
+      i = c + chiude.size();
+    }
+  }
+  return -1;
+}
+
+// A small document with only what the title shows: the deck's root element,
+// its definitions and the groups of the title's cards. Reading it takes a
+// fraction of the whole deck's time. Empty when the deck is not laid out that
+// way (the title then waits for the whole deck).
+QByteArray estratto_per_titolo(const QByteArray& t) {
+  const qsizetype radice = t.indexOf("<svg");
+  const qsizetype fine_radice = radice < 0 ? -1 : t.indexOf('>', radice);
+  if (fine_radice < 0) return {};
+  QByteArray estratto = t.left(fine_radice + 1);
+  for (qsizetype i = t.indexOf("<defs", fine_radice); i >= 0; i = t.indexOf("<defs", i)) {
+    const qsizetype f = fine_elemento(t, i, "defs");
+    if (f < 0) return {};
+    estratto += t.mid(i, f - i);
+    i = f;
+  }
+  for (const int f : disegni::CARTE_QUADRO) {
+    const QByteArray id = "id=\"" + id_faccia(f).toLatin1() + '"';
+    const qsizetype dove = t.indexOf(id);
+    const qsizetype inizio = dove < 0 ? -1 : t.lastIndexOf('<', dove);
+    if (inizio < 0 || inizio + 2 >= t.size() || t[inizio + 1] != 'g' ||
+        !std::isspace(static_cast<unsigned char>(t[inizio + 2])))
+      return {};
+    const qsizetype fine = fine_elemento(t, inizio, "g");
+    if (fine < 0) return {};
+    estratto += t.mid(inizio, fine - inizio);
+  }
+  estratto += "</svg>";
+  return estratto;
+}
+
 }  // namespace
 
 struct ImmaginiCarte::Dati {
@@ -180,10 +279,16 @@ struct ImmaginiCarte::Dati {
   bool fine = false;
   std::vector<std::thread> lavoratori;
 
-  // The deck is read once, off the GUI thread, while the window is built; every
-  // entry point waits for that reading before it touches the deck.
+  // Off the GUI thread, while the window is built, the reader reads only what
+  // the title shows (`titolo`, null when the deck cannot be read that way);
+  // the whole deck is read when something first needs it (`serve_mazzo`).
+  // Every entry point that touches the deck waits for that reading.
   std::thread lettore;
-  bool letto = false;  // guarded by `mutex`
+  std::unique_ptr<QSvgRenderer> titolo;
+  bool titolo_pronto = false;  // guarded by `mutex`, like the two below
+  bool serve_mazzo = false;
+  bool letto = false;
+  void leggi_titolo(const std::filesystem::path& cartella_mazzi);
   void leggi(const std::filesystem::path& cartella_mazzi);
   void attendi_lettura();
 
@@ -426,8 +531,34 @@ void ImmaginiCarte::Dati::leggi(const std::filesystem::path& cartella_mazzi) {
   pronta.notify_all();
 }
 
+void ImmaginiCarte::Dati::leggi_titolo(const std::filesystem::path& cartella_mazzi) {
+  std::unique_ptr<QSvgRenderer> r;
+  for (const MazzoNoto& m : MAZZI) {
+    const std::filesystem::path file = cartella_mazzi / m.cartella / m.file;
+    std::error_code errore;
+    if (!std::filesystem::is_regular_file(file, errore)) continue;
+    const QByteArray estratto = estratto_per_titolo(testo_svg(QString::fromStdString(file.string())));
+    if (estratto.isEmpty()) break;  // the whole deck will serve the title
+    r = std::make_unique<QSvgRenderer>(estratto);
+    const bool completo = r->isValid() && std::all_of(disegni::CARTE_QUADRO.begin(), disegni::CARTE_QUADRO.end(),
+                                                      [&r](int f) { return r->elementExists(id_faccia(f)); });
+    if (completo) break;
+    r.reset();
+  }
+  {
+    std::lock_guard l(mutex);
+    titolo = std::move(r);
+    titolo_pronto = true;
+  }
+  pronta.notify_all();
+}
+
 void ImmaginiCarte::Dati::attendi_lettura() {
   std::unique_lock l(mutex);
+  if (!serve_mazzo) {
+    serve_mazzo = true;
+    pronta.notify_all();
+  }
   pronta.wait(l, [this] { return letto; });
 }
 
@@ -436,17 +567,26 @@ ImmaginiCarte::ImmaginiCarte(std::filesystem::path cartella_mazzi) : d_(std::mak
   // of the window. The workers that render whole decks start only when the
   // first size is prepared, each with its own reading, so the title screen
   // holds one reading of the deck and nothing more.
-  d_->lettore = std::thread([d = d_.get(), cartella = std::move(cartella_mazzi)] { d->leggi(cartella); });
+  d_->lettore = std::thread([d = d_.get(), cartella = std::move(cartella_mazzi)] {
+    d->leggi_titolo(cartella);
+    {
+      std::unique_lock l(d->mutex);
+      d->pronta.wait(l, [d] { return d->serve_mazzo || d->fine; });
+      if (!d->serve_mazzo) return;  // going away: nobody needs the deck
+    }
+    d->leggi(cartella);
+  });
 }
 
 ImmaginiCarte::~ImmaginiCarte() {
-  if (d_->lettore.joinable()) d_->lettore.join();
-  if (d_->rilettore.joinable()) d_->rilettore.join();
   {
     std::lock_guard l(d_->mutex);
     d_->fine = true;
     d_->coda.clear();
   }
+  d_->pronta.notify_all();
+  if (d_->lettore.joinable()) d_->lettore.join();
+  if (d_->rilettore.joinable()) d_->rilettore.join();
   d_->lavoro.notify_all();
   for (std::thread& t : d_->lavoratori) t.join();
 }
@@ -528,13 +668,24 @@ QString ImmaginiCarte::mazzo_usato() const {
 
 QImage ImmaginiCarte::quadro(QSize pixel) {
   // The felt, the frame and the lettering need no deck: they are drawn while
-  // the deck is still being read.
+  // the title's cards are still being read.
   QImage im = disegni::quadro_sfondo(pixel);
-  // The fan shows the installed deck's faces when there is one, drawn with the
-  // reading made at start-up: no second reading delays the title.
-  d_->attendi_lettura();
   std::unique_ptr<QSvgRenderer> r;
-  if (!d_->file_mazzo.isEmpty()) r = d_->prendi();
+  {
+    std::unique_lock l(d_->mutex);
+    d_->pronta.wait(l, [this] { return d_->titolo_pronto; });
+    r = std::move(d_->titolo);  // the title's own reading: used once, then let go
+  }
+  bool dal_mazzo = false;
+  if (!r) {
+    // No reading of the title's cards alone: the whole deck serves, when there is one.
+    d_->attendi_lettura();
+    if (!d_->file_mazzo.isEmpty()) {
+      r = d_->prendi();
+      dal_mazzo = true;
+    }
+  }
+  // The fan shows the installed deck's faces when there is one.
   disegni::quadro_carte(im, [&r](QPainter& p, const QRectF& rett, int f) {
     if (r) {
       r->render(&p, id_faccia(f), rett);
@@ -542,12 +693,11 @@ QImage ImmaginiCarte::quadro(QSize pixel) {
       disegni::faccia(p, rett, f);
     }
   });
-  if (r) d_->rendi(std::move(r));
+  if (r && dal_mazzo) d_->rendi(std::move(r));
   return im;
 }
 
 void ImmaginiCarte::libera_lettura() {
-  d_->attendi_lettura();
   {
     std::lock_guard l(d_->mutex_riserva);
     d_->riserva.clear();
@@ -559,7 +709,15 @@ void ImmaginiCarte::libera_lettura() {
 }
 
 void ImmaginiCarte::rileggi() {
-  d_->attendi_lettura();
+  {
+    std::lock_guard l(d_->mutex);
+    if (!d_->letto) {
+      // The first reading of the whole deck starts now, and joins the pool.
+      d_->serve_mazzo = true;
+      d_->pronta.notify_all();
+      return;
+    }
+  }
   if (d_->file_mazzo.isEmpty()) return;
   std::lock_guard l(d_->mutex_riserva);
   if (!d_->riserva.empty() || d_->rilettura_in_corso) return;

@@ -441,7 +441,7 @@ void quadro_carte(QImage& im, const PittoreFaccia& pittore) {
   double k = 1;
   p.setTransform(base_quadro(im.size(), k));
   // A fan of five cards turning about a point below them, as held in a hand.
-  const std::array<int, 5> carte{23, 37, 12, 52, 1};  // 10 diamonds, J clubs, Q hearts, K spades, A hearts
+  const std::array<int, 5>& carte = CARTE_QUADRO;
   const double cw = 120, ch = cw * 1.557;
   const QPointF perno(L / 2.0, 455 + ch * 0.55);
   for (std::size_t i = 0; i < carte.size(); ++i) {

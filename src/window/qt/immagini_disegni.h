@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QColor>
+#include <array>
 #include <QImage>
 #include <QPainterPath>
 #include <QRectF>
@@ -34,6 +35,10 @@ void dorso(QPainter& p, const QRectF& r, int indice);
 // Paints face `faccia` into `r` (the painter may be rotated); the title uses it
 // to show the deck's own faces when there is one.
 using PittoreFaccia = std::function<void(QPainter& p, const QRectF& r, int faccia)>;
+
+// The faces of the title's fan: 10 of diamonds, jack of clubs, queen of
+// hearts, king of spades, ace of hearts.
+inline constexpr std::array<int, 5> CARTE_QUADRO{23, 37, 12, 52, 1};
 
 // The 640 x 480 title picture (or at another size, keeping its shape).
 QImage quadro(const PittoreFaccia& pittore, QSize pixel);
