@@ -17,6 +17,7 @@
 #include <malloc.h>
 #endif
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -186,60 +187,86 @@ QByteArray testo_svg(const QString& file) {
   return testo;
 }
 
+// Whether the tag whose name starts at `n` in `t` is named `nome`.
+bool nome_tag(const QByteArray& t, qsizetype n, const QByteArray& nome) {
+  const qsizetype dopo = n + nome.size();
+  if (dopo >= t.size() || std::memcmp(t.constData() + n, nome.constData(), static_cast<std::size_t>(nome.size())) != 0)
+    return false;
+  const char c = t[dopo];
+  return c == '>' || c == '/' || std::isspace(static_cast<unsigned char>(c));
+}
+
 // Where the element whose start tag begins at `inizio` ends (just past its end
 // tag), counting nested elements of the same name; -1 when it does not end.
+// Each tag is looked at once.
 qsizetype fine_elemento(const QByteArray& t, qsizetype inizio, const QByteArray& nome) {
-  const QByteArray apre = '<' + nome;
-  const QByteArray chiude = "</" + nome + '>';
   int profondita = 0;
-  qsizetype i = inizio;
-  while (i >= 0 && i < t.size()) {
-    const qsizetype a = t.indexOf(apre, i);
-    const qsizetype c = t.indexOf(chiude, i);
-    if (c < 0) return -1;
-    if (a >= 0 && a < c) {
-      const qsizetype dopo = a + apre.size();
-      const char seguente = dopo < t.size() ? t[dopo] : '\0';
-      const bool stesso_nome = seguente == '>' || seguente == '/' || std::isspace(static_cast<unsigned char>(seguente));
-      const qsizetype fine_tag = t.indexOf('>', dopo);
-      if (fine_tag < 0) return -1;
-      if (stesso_nome && t[fine_tag - 1] != '/') ++profondita;
-      if (stesso_nome && t[fine_tag - 1] == '/' && profondita == 0) return fine_tag + 1;
-      i = fine_tag + 1;
-    } else {
-      if (--profondita <= 0) return c + chiude.size();
-      i = c + chiude.size();
+  for (qsizetype i = inizio; (i = t.indexOf('<', i)) >= 0;) {
+    const qsizetype fine_tag = t.indexOf('>', i);
+    if (fine_tag < 0) return -1;
+    const bool chiusura = i + 1 < t.size() && t[i + 1] == '/';
+    if (nome_tag(t, i + (chiusura ? 2 : 1), nome)) {
+      if (chiusura) {
+        if (--profondita <= 0) return fine_tag + 1;
+      } else if (t[fine_tag - 1] != '/') {
+        ++profondita;
+      } else if (profondita == 0) {
+        return fine_tag + 1;  // an empty element, <name ... />
+      }
     }
+    i = fine_tag + 1;
   }
   return -1;
 }
 
+// The value of attribute `id` in a start tag, empty when it has none.
+QByteArray id_di(const QByteArray& tag) {
+  for (qsizetype i = tag.indexOf("id=\""); i > 0; i = tag.indexOf("id=\"", i + 1)) {
+    if (!std::isspace(static_cast<unsigned char>(tag[i - 1]))) continue;  // not inkscape:id and the like
+    const qsizetype fine = tag.indexOf('"', i + 4);
+    return fine < 0 ? QByteArray() : tag.mid(i + 4, fine - i - 4);
+  }
+  return {};
+}
+
 // A small document with only what the title shows: the deck's root element,
-// its definitions and the groups of the title's cards. Reading it takes a
-// fraction of the whole deck's time. Empty when the deck is not laid out that
-// way (the title then waits for the whole deck).
+// its definitions and the groups of the title's cards, found in one pass over
+// the root's children. Reading it takes a fraction of the whole deck's time.
+// Empty when the deck is not laid out that way (the title then waits for the
+// whole deck).
 QByteArray estratto_per_titolo(const QByteArray& t) {
   const qsizetype radice = t.indexOf("<svg");
   const qsizetype fine_radice = radice < 0 ? -1 : t.indexOf('>', radice);
   if (fine_radice < 0) return {};
+  std::map<QByteArray, QByteArray> carte;
+  for (const int f : disegni::CARTE_QUADRO) carte[id_faccia(f).toLatin1()];
   QByteArray estratto = t.left(fine_radice + 1);
-  for (qsizetype i = t.indexOf("<defs", fine_radice); i >= 0; i = t.indexOf("<defs", i)) {
-    const qsizetype f = fine_elemento(t, i, "defs");
-    if (f < 0) return {};
-    estratto += t.mid(i, f - i);
-    i = f;
+  std::size_t trovate = 0;
+  for (qsizetype i = fine_radice + 1; (i = t.indexOf('<', i)) >= 0;) {
+    if (t.mid(i, 4) == "<!--") {
+      const qsizetype f = t.indexOf("-->", i);
+      if (f < 0) return {};
+      i = f + 3;
+      continue;
+    }
+    if (t.mid(i, 2) == "</" || t.mid(i, 2) == "<?" || t.mid(i, 2) == "<!") break;  // the root's end
+    qsizetype n = i + 1;
+    while (n < t.size() && t[n] != '>' && t[n] != '/' && !std::isspace(static_cast<unsigned char>(t[n]))) ++n;
+    const QByteArray nome = t.mid(i + 1, n - i - 1);
+    const qsizetype fine = fine_elemento(t, i, nome);
+    if (fine < 0 || nome.isEmpty()) return {};
+    if (nome == "defs") estratto += t.mid(i, fine - i);
+    if (nome == "g") {
+      const auto c = carte.find(id_di(t.mid(i, t.indexOf('>', i) - i + 1)));
+      if (c != carte.end() && c->second.isEmpty()) {
+        c->second = t.mid(i, fine - i);
+        ++trovate;
+      }
+    }
+    i = fine;
   }
-  for (const int f : disegni::CARTE_QUADRO) {
-    const QByteArray id = "id=\"" + id_faccia(f).toLatin1() + '"';
-    const qsizetype dove = t.indexOf(id);
-    const qsizetype inizio = dove < 0 ? -1 : t.lastIndexOf('<', dove);
-    if (inizio < 0 || inizio + 2 >= t.size() || t[inizio + 1] != 'g' ||
-        !std::isspace(static_cast<unsigned char>(t[inizio + 2])))
-      return {};
-    const qsizetype fine = fine_elemento(t, inizio, "g");
-    if (fine < 0) return {};
-    estratto += t.mid(inizio, fine - inizio);
-  }
+  if (trovate != carte.size()) return {};
+  for (const auto& [id, gruppo] : carte) estratto += gruppo;
   estratto += "</svg>";
   return estratto;
 }
