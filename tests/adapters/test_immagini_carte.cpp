@@ -387,6 +387,7 @@ struct CasoTitoloDelMazzo {
   const char* nome;
   const char* cartella;
   const char* file;
+  bool paris_rotto;  // a damaged Paris deck lies beside it, first in line
   friend void PrintTo(const CasoTitoloDelMazzo& c, std::ostream* os) { *os << c.nome; }
 };
 
@@ -397,6 +398,10 @@ TEST_P(TitoloDelMazzo, LeCarteDelTitoloSonoQuelleDelMazzoIntero) {
   if (!installato(c.cartella)) GTEST_SKIP() << c.cartella << " is not installed";
   CartellaTemporanea cartella(std::string("titolo-") + c.nome);
   fs::create_directory_symlink(CARTELLA_SISTEMA / c.cartella, cartella.percorso() / c.cartella);
+  if (c.paris_rotto) {
+    fs::create_directories(cartella.percorso() / "svg-gm-paris");
+    std::ofstream(cartella.percorso() / "svg-gm-paris" / "paris.svgz") << "not a deck at all";
+  }
 
   QSvgRenderer intero(QString::fromStdString((CARTELLA_SISTEMA / c.cartella / c.file).string()));
   ASSERT_TRUE(intero.isValid());
@@ -418,8 +423,10 @@ TEST_P(TitoloDelMazzo, LeCarteDelTitoloSonoQuelleDelMazzoIntero) {
 
 INSTANTIATE_TEST_SUITE_P(
     Mazzi, TitoloDelMazzo,
-    ::testing::Values(CasoTitoloDelMazzo{"paris", "svg-gm-paris", "paris.svgz"},
-                      CasoTitoloDelMazzo{"tigullio", "svg-tigullio-international", "tigullio-international.svgz"}),
+    ::testing::Values(CasoTitoloDelMazzo{"paris", "svg-gm-paris", "paris.svgz", false},
+                      CasoTitoloDelMazzo{"tigullio", "svg-tigullio-international", "tigullio-international.svgz", false},
+                      CasoTitoloDelMazzo{"tigullio_dopo_paris_rotto", "svg-tigullio-international",
+                                         "tigullio-international.svgz", true}),
     [](const auto& i) { return std::string(i.param.nome); });
 
 // The title lets go of its reading of the deck and has it read again when it

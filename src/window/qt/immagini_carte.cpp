@@ -564,8 +564,10 @@ void ImmaginiCarte::Dati::leggi_titolo(const std::filesystem::path& cartella_maz
     const std::filesystem::path file = cartella_mazzi / m.cartella / m.file;
     std::error_code errore;
     if (!std::filesystem::is_regular_file(file, errore)) continue;
-    const QByteArray estratto = estratto_per_titolo(testo_svg(QString::fromStdString(file.string())));
-    if (estratto.isEmpty()) break;  // the whole deck will serve the title
+    const QByteArray testo = testo_svg(QString::fromStdString(file.string()));
+    if (!testo.contains("<svg")) continue;  // not a deck: the whole reading passes it over too
+    const QByteArray estratto = estratto_per_titolo(testo);
+    if (estratto.isEmpty()) break;  // a deck laid out otherwise: the whole deck serves the title
     r = std::make_unique<QSvgRenderer>(estratto);
     const bool completo = r->isValid() && std::all_of(disegni::CARTE_QUADRO.begin(), disegni::CARTE_QUADRO.end(),
                                                       [&r](int f) { return r->elementExists(id_faccia(f)); });
