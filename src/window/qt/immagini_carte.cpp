@@ -150,43 +150,6 @@ std::pair<int, int> gruppo_di(const Chiave& k) {
   return distesa(k.archivio) ? std::pair{k.altezza, k.larghezza} : std::pair{k.larghezza, k.altezza};
 }
 
-// The text of a deck file: an .svgz is gzip-compressed SVG, anything else is
-// taken as it is. Empty when it cannot be read.
-QByteArray testo_svg(const QString& file) {
-  QFile f(file);
-  if (!f.open(QIODevice::ReadOnly)) return {};
-  const QByteArray compresso = f.readAll();
-  if (compresso.size() < 18 || static_cast<unsigned char>(compresso[0]) != 0x1f ||
-      static_cast<unsigned char>(compresso[1]) != 0x8b)
-    return compresso;
-  // The last four bytes give the size of the text (modulo 4 GiB): one buffer of
-  // the right size, then grown only for a file that lies about it.
-  const auto* coda = reinterpret_cast<const unsigned char*>(compresso.constData() + compresso.size() - 4);
-  const std::uint32_t dichiarata = coda[0] | (coda[1] << 8U) | (coda[2] << 16U) | (std::uint32_t{coda[3]} << 24U);
-  QByteArray testo;
-  testo.resize(std::clamp<qsizetype>(dichiarata, 1024, qsizetype{64} * 1024 * 1024));
-  z_stream z{};
-  if (inflateInit2(&z, 16 + MAX_WBITS) != Z_OK) return {};
-  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(compresso.constData()));
-  z.avail_in = static_cast<uInt>(compresso.size());
-  qsizetype scritti = 0;
-  int esito = Z_OK;
-  while (esito == Z_OK) {
-    if (scritti == testo.size()) {
-      if (testo.size() >= qsizetype{256} * 1024 * 1024) break;
-      testo.resize(testo.size() * 2);
-    }
-    z.next_out = reinterpret_cast<Bytef*>(testo.data() + scritti);
-    z.avail_out = static_cast<uInt>(testo.size() - scritti);
-    esito = inflate(&z, Z_NO_FLUSH);
-    scritti = testo.size() - static_cast<qsizetype>(z.avail_out);
-  }
-  inflateEnd(&z);
-  if (esito != Z_STREAM_END) return {};
-  testo.truncate(scritti);
-  return testo;
-}
-
 // Whether the tag whose name starts at `n` in `t` is named `nome`.
 bool nome_tag(const QByteArray& t, qsizetype n, const QByteArray& nome) {
   const qsizetype dopo = n + nome.size();
@@ -231,44 +194,121 @@ QByteArray id_di(const QByteArray& tag) {
 
 // A small document with only what the title shows: the deck's root element,
 // its definitions and the groups of the title's cards, found in one pass over
-// the root's children. Reading it takes a fraction of the whole deck's time.
-// Empty when the deck is not laid out that way (the title then waits for the
-// whole deck).
-QByteArray estratto_per_titolo(const QByteArray& t) {
-  const qsizetype radice = t.indexOf("<svg");
-  const qsizetype fine_radice = radice < 0 ? -1 : t.indexOf('>', radice);
-  if (fine_radice < 0) return {};
-  std::map<QByteArray, QByteArray> carte;
-  for (const int f : disegni::CARTE_QUADRO) carte[id_faccia(f).toLatin1()];
-  QByteArray estratto = t.left(fine_radice + 1);
-  std::size_t trovate = 0;
-  for (qsizetype i = fine_radice + 1; (i = t.indexOf('<', i)) >= 0;) {
-    if (t.mid(i, 4) == "<!--") {
-      const qsizetype f = t.indexOf("-->", i);
-      if (f < 0) return {};
-      i = f + 3;
-      continue;
-    }
-    if (t.mid(i, 2) == "</" || t.mid(i, 2) == "<?" || t.mid(i, 2) == "<!") break;  // the root's end
-    qsizetype n = i + 1;
-    while (n < t.size() && t[n] != '>' && t[n] != '/' && !std::isspace(static_cast<unsigned char>(t[n]))) ++n;
-    const QByteArray nome = t.mid(i + 1, n - i - 1);
-    const qsizetype fine = fine_elemento(t, i, nome);
-    if (fine < 0 || nome.isEmpty()) return {};
-    if (nome == "defs") estratto += t.mid(i, fine - i);
-    if (nome == "g") {
-      const auto c = carte.find(id_di(t.mid(i, t.indexOf('>', i) - i + 1)));
-      if (c != carte.end() && c->second.isEmpty()) {
-        c->second = t.mid(i, fine - i);
-        ++trovate;
-      }
-    }
-    i = fine;
+// the root's children as the deck's text comes in. Only the parts kept are
+// ever held whole, and reading them takes a fraction of the whole deck's time.
+class EstrattoTitolo {
+ public:
+  enum class Esito { non_mazzo, pronto };
+
+  EstrattoTitolo() {
+    for (const int f : disegni::CARTE_QUADRO) carte_[id_faccia(f).toLatin1()];
   }
-  if (trovate != carte.size()) return {};
-  for (const auto& [id, gruppo] : carte) estratto += gruppo;
-  estratto += "</svg>";
-  return estratto;
+
+  // More of the deck's text. False once nothing more is needed.
+  bool aggiungi(const char* dati, qsizetype n) {
+    if (finito_) return false;
+    pendente_.append(dati, n);
+    esamina(false);
+    return !finito_;
+  }
+
+  // The text is all in: what the title reads, or why there is nothing. Cards
+  // defined among the definitions come with them; whether every card of the
+  // title is there is for the reading to tell.
+  Esito concludi(QByteArray& estratto) {
+    esamina(true);
+    if (!radice_) return Esito::non_mazzo;
+    estratto = std::move(estratto_);
+    for (const auto& [id, gruppo] : carte_) estratto += gruppo;
+    estratto += "</svg>";
+    return Esito::pronto;
+  }
+
+ private:
+  // Takes every whole element at the front of what has come in; `tutto` says
+  // no more text will come.
+  void esamina(bool tutto) {
+    QByteArray& t = pendente_;
+    qsizetype i = 0;
+    if (!radice_) {
+      const qsizetype r = t.indexOf("<svg");
+      const qsizetype fine = r < 0 ? -1 : t.indexOf('>', r);
+      if (fine < 0) {
+        if (t.size() > qsizetype{1} << 20) finito_ = true;  // a megabyte and no root: not a deck
+        return;
+      }
+      radice_ = true;
+      estratto_ = t.left(fine + 1);
+      i = fine + 1;
+    }
+    while (!finito_ && (i = t.indexOf('<', i)) >= 0) {
+      if (t.mid(i, 4) == "<!--") {
+        const qsizetype f = t.indexOf("-->", i);
+        if (f < 0) break;
+        i = f + 3;
+        continue;
+      }
+      if (t.mid(i, 2) == "</" || t.mid(i, 2) == "<?" || t.mid(i, 2) == "<!") {
+        finito_ = true;  // the root's end
+        break;
+      }
+      qsizetype n = i + 1;
+      while (n < t.size() && t[n] != '>' && t[n] != '/' && !std::isspace(static_cast<unsigned char>(t[n]))) ++n;
+      const QByteArray nome = t.mid(i + 1, n - i - 1);
+      const qsizetype fine = n < t.size() ? fine_elemento(t, i, nome) : -1;
+      if (fine < 0) break;  // not all in yet
+      if (nome == "defs") estratto_ += t.mid(i, fine - i);
+      if (nome == "g") {
+        const auto c = carte_.find(id_di(t.mid(i, t.indexOf('>', i) - i + 1)));
+        if (c != carte_.end() && c->second.isEmpty()) c->second = t.mid(i, fine - i);
+      }
+      i = fine;
+    }
+    if (tutto) finito_ = true;
+    t.remove(0, i < 0 ? t.size() : i);
+  }
+
+  QByteArray pendente_;  // text come in and not yet taken
+  QByteArray estratto_;
+  std::map<QByteArray, QByteArray> carte_;
+  bool radice_ = false;
+  bool finito_ = false;
+};
+
+// Reads a deck file (an .svgz is gzip-compressed SVG) a piece at a time into
+// the title's extract.
+EstrattoTitolo::Esito estrai_titolo(const QString& file, QByteArray& estratto) {
+  EstrattoTitolo e;
+  QFile f(file);
+  if (!f.open(QIODevice::ReadOnly)) return EstrattoTitolo::Esito::non_mazzo;
+  constexpr qint64 PEZZO = qint64{256} * 1024;
+  QByteArray ingresso = f.read(PEZZO);
+  const bool gzip = ingresso.size() >= 2 && static_cast<unsigned char>(ingresso[0]) == 0x1f &&
+                    static_cast<unsigned char>(ingresso[1]) == 0x8b;
+  if (!gzip) {
+    while (!ingresso.isEmpty() && e.aggiungi(ingresso.constData(), ingresso.size())) ingresso = f.read(PEZZO);
+    return e.concludi(estratto);
+  }
+  z_stream z{};
+  if (inflateInit2(&z, 16 + MAX_WBITS) != Z_OK) return EstrattoTitolo::Esito::non_mazzo;
+  QByteArray uscita(PEZZO, Qt::Uninitialized);
+  int esito = Z_OK;
+  bool ancora = true;
+  while (ancora && esito == Z_OK && !ingresso.isEmpty()) {
+    z.next_in = reinterpret_cast<Bytef*>(ingresso.data());
+    z.avail_in = static_cast<uInt>(ingresso.size());
+    do {
+      z.next_out = reinterpret_cast<Bytef*>(uscita.data());
+      z.avail_out = static_cast<uInt>(uscita.size());
+      esito = inflate(&z, Z_NO_FLUSH);
+      const qsizetype prodotti = uscita.size() - static_cast<qsizetype>(z.avail_out);
+      if (prodotti > 0) ancora = e.aggiungi(uscita.constData(), prodotti);
+    } while (ancora && esito == Z_OK && z.avail_out == 0);
+    if (ancora && esito == Z_OK) ingresso = f.read(PEZZO);
+  }
+  inflateEnd(&z);
+  if (esito != Z_OK && esito != Z_STREAM_END) return EstrattoTitolo::Esito::non_mazzo;
+  return e.concludi(estratto);
 }
 
 }  // namespace
@@ -564,15 +604,15 @@ void ImmaginiCarte::Dati::leggi_titolo(const std::filesystem::path& cartella_maz
     const std::filesystem::path file = cartella_mazzi / m.cartella / m.file;
     std::error_code errore;
     if (!std::filesystem::is_regular_file(file, errore)) continue;
-    const QByteArray testo = testo_svg(QString::fromStdString(file.string()));
-    if (!testo.contains("<svg")) continue;  // not a deck: the whole reading passes it over too
-    const QByteArray estratto = estratto_per_titolo(testo);
-    if (estratto.isEmpty()) break;  // a deck laid out otherwise: the whole deck serves the title
+    QByteArray estratto;
+    const auto esito = estrai_titolo(QString::fromStdString(file.string()), estratto);
+    if (esito == EstrattoTitolo::Esito::non_mazzo) continue;  // the whole reading passes it over too
     r = std::make_unique<QSvgRenderer>(estratto);
     const bool completo = r->isValid() && std::all_of(disegni::CARTE_QUADRO.begin(), disegni::CARTE_QUADRO.end(),
                                                       [&r](int f) { return r->elementExists(id_faccia(f)); });
-    if (completo) break;
-    r.reset();
+    // A deck laid out otherwise: the whole deck serves the title.
+    if (!completo) r.reset();
+    break;
   }
   {
     std::lock_guard l(mutex);
