@@ -327,6 +327,7 @@ struct ImmaginiCarte::Dati {
   // with the first one (guarded by mutex_riserva).
   bool rilettura_in_corso = false;
   std::thread rilettore;
+  std::vector<std::unique_ptr<QSvgRenderer>> letture_finite;  // used, waiting to be let go
 
   struct Gruppo {
     std::map<std::pair<int, int>, QImage> immagini;  // (store, index) -> picture
@@ -762,7 +763,14 @@ QImage ImmaginiCarte::quadro(QSize pixel) {
       disegni::faccia(p, rett, f);
     }
   });
-  if (r && dal_mazzo) d_->rendi(std::move(r));
+  if (r && dal_mazzo) {
+    d_->rendi(std::move(r));
+  } else if (r) {
+    // Taking a reading apart takes a while: it waits for libera_lettura(),
+    // so that the title is on screen first.
+    std::lock_guard l(d_->mutex_riserva);
+    d_->letture_finite.push_back(std::move(r));
+  }
   return im;
 }
 
@@ -770,6 +778,7 @@ void ImmaginiCarte::libera_lettura() {
   {
     std::lock_guard l(d_->mutex_riserva);
     d_->riserva.clear();
+    d_->letture_finite.clear();
   }
 #if defined(__GLIBC__)
   // The reading's memory goes back to the system, not only to the allocator.

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QTextBlockFormat>
 #include <QTextCursor>
+#include <QTimer>
 #include <cmath>
 
 #include "window/qt/immagini_carte.h"
@@ -172,8 +173,9 @@ void QuadroTitolo::paintEvent(QPaintEvent*) {
   if (scalata_.size() != voluta) {
     scalata_ = tk_.immagini_->quadro(voluta);
     scalata_.setDevicePixelRatio(r);
-    // Nothing else needs the deck until the title is dismissed.
-    tk_.immagini_->libera_lettura();
+    // Nothing else needs the deck until the title is dismissed; it is let go
+    // once the title is on screen.
+    QTimer::singleShot(0, this, [this] { tk_.immagini_->libera_lettura(); });
   }
   QPainter p(this);
   if (scalata_.isNull()) {
