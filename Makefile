@@ -79,7 +79,7 @@ test-fuzz: fuzz
 
 bench: build
 	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy \
-		sh -c 'for b in bench/*; do [ -f "$$b" ] && [ -x "$$b" ] && "$$b"; done'
+		sh -c 'for b in bench/bench_*; do [ -f "$$b" ] && [ -x "$$b" ] && "$$b"; done'
 
 clean:
 	@rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

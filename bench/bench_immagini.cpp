@@ -114,12 +114,14 @@ int main(int argc, char** argv) {
     QElapsedTimer t;
     t.start();
     ImmaginiCarte immagini;
-    std::printf("card pictures (%s)\n  reading the deck: %.1f ms\n", qPrintable(immagini.mazzo_usato()), ms(t));
+    const QString mazzo = immagini.mazzo_usato();  // waits for the reading
+    std::printf("card pictures (%s)\n  reading the deck: %.1f ms\n", qPrintable(mazzo), ms(t));
   }
   {
     QElapsedTimer t;
     t.start();
     ImmaginiCarte immagini;
+    immagini.mazzo_usato();
     std::printf("  reading the deck again: %.1f ms\n", ms(t));
     for (const QSize s : {QSize(640, 480), QSize(512, 384), QSize(960, 530)}) {
       t.restart();

@@ -4,7 +4,7 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake pkg-config
-  qt6-base-dev qt6-svg-dev
+  qt6-base-dev qt6-svg-dev zlib1g-dev
   libsdl2-mixer-dev timgm6mb-soundfont
   kdegames-card-data-kf5 fonts-dejavu-core
   libgtest-dev libbenchmark-dev

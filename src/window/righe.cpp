@@ -1,6 +1,7 @@
 #include "window/righe.h"
 
 #include <algorithm>
+#include <array>
 
 #include "engine/carte.h"
 #include "engine/gioco.h"
@@ -39,6 +40,35 @@ void colonna(Gioco& g, int trn) {
   }
 }
 
+// The places of seat 4 beside the strips: its meld column (the first card lies
+// above the column's box, a full row ends below it) and its card backs.
+struct Luogo {
+  float x1, y1, x2, y2;
+};
+
+std::array<Luogo, 2> luoghi_posto4(const StatoTavolo& st) {
+  const float W = st.larghezza_carta;
+  const float H = st.altezza_carta;
+  const float passo = W / static_cast<float>(st.divisore_passo);
+  const float y0 = st.centro_y - 7.5F * passo;
+  const float colonna_x = 2.0F * st.centro_x - H - 50.0F;
+  const float dorsi_x = 2.0F * st.centro_x - H - 20.0F;
+  return {{{colonna_x - H, y0 - W, colonna_x, y0 + static_cast<float>(MAX_TAVOLO - 1) * W / 5.0F},
+           {dorsi_x, y0, dorsi_x + H, 245.0F + 17.0F * passo}}};
+}
+
+// Clears the box of a strip, stopping short of seat 4's places level with it:
+// from the left edge of the first of them on, the table is seat 4's side (its
+// column, its name, its backs).
+void cancella_nella_striscia(Gioco& g, float x1, float y1, float x2, float y2) {
+  float destra = x2;
+  for (const Luogo& l : luoghi_posto4(g.st)) {
+    const bool allo_stesso_livello = l.y1 < y2 && y1 < l.y2;
+    if (allo_stesso_livello) destra = std::min(destra, l.x1);
+  }
+  if (destra > x1) g.tk.riquadro_pieno(x1, y1, destra, y2, VERDE_TAVOLO);
+}
+
 void striscia(Gioco& g, int trn) {
   StatoTavolo& st = g.st;
   const float W = st.larghezza_carta;
@@ -49,10 +79,11 @@ void striscia(Gioco& g, int trn) {
 
   // The strip is painted over what the table shows, so nothing of seat 4's
   // column beside it is erased; only a strip that got shorter (two runs
-  // joined) clears what its old last card leaves beyond the new end.
+  // joined) clears what its old last card leaves beyond the new end, and not
+  // where that would reach into seat 4's places.
   const int prima = st.ultima_carta_dipinta[trn];
   const int ora = ultima_carta(st, trn);
-  if (ora < prima) g.tk.riquadro_pieno(bordo_destro(ora), y, bordo_destro(prima), y + H, VERDE_TAVOLO);
+  if (ora < prima) cancella_nella_striscia(g, bordo_destro(ora), y, bordo_destro(prima), y + H);
   st.ultima_carta_dipinta[trn] = static_cast<std::uint8_t>(ora);
 
   for (int c = 1; c <= posizioni_in_riga(st, trn); ++c) {

@@ -8,7 +8,9 @@
 #include <QByteArray>
 #include <QColor>
 #include <QImage>
+#include <QPainter>
 #include <QSize>
+#include <QSvgRenderer>
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
@@ -24,6 +26,7 @@
 #include <vector>
 
 #include "window/qt/immagini_carte.h"
+#include "window/qt/immagini_disegni.h"
 
 namespace gavorello {
 namespace {
@@ -377,6 +380,90 @@ TEST(ImmaginiCarte, QuadroDelTitoloEIcona) {
   }
   EXPECT_GT(rossi, 20);
 }
+
+// The title reads only its own cards of the deck: what it shows is exactly
+// what the whole deck's reading shows, for every deck the game can use.
+struct CasoTitoloDelMazzo {
+  const char* nome;
+  const char* cartella;
+  const char* file;
+  bool paris_rotto;  // a damaged Paris deck lies beside it, first in line
+  friend void PrintTo(const CasoTitoloDelMazzo& c, std::ostream* os) { *os << c.nome; }
+};
+
+class TitoloDelMazzo : public ::testing::TestWithParam<CasoTitoloDelMazzo> {};
+
+TEST_P(TitoloDelMazzo, LeCarteDelTitoloSonoQuelleDelMazzoIntero) {
+  const CasoTitoloDelMazzo& c = GetParam();
+  if (!installato(c.cartella)) GTEST_SKIP() << c.cartella << " is not installed";
+  CartellaTemporanea cartella(std::string("titolo-") + c.nome);
+  fs::create_directory_symlink(CARTELLA_SISTEMA / c.cartella, cartella.percorso() / c.cartella);
+  if (c.paris_rotto) {
+    fs::create_directories(cartella.percorso() / "svg-gm-paris");
+    std::ofstream(cartella.percorso() / "svg-gm-paris" / "paris.svgz") << "not a deck at all";
+  }
+
+  QSvgRenderer intero(QString::fromStdString((CARTELLA_SISTEMA / c.cartella / c.file).string()));
+  ASSERT_TRUE(intero.isValid());
+  const auto id = [](int f) {
+    static const char* const semi[] = {"heart", "diamond", "club", "spade"};
+    static const char* const figure[] = {"jack", "queen", "king"};
+    const int valore = (f - 1) % 13 + 1;
+    const std::string v = valore <= 10 ? std::to_string(valore) : figure[valore - 11];
+    return QString::fromStdString(v + "_" + semi[(f - 1) / 13]);
+  };
+  for (const QSize misura : {QSize(640, 480), QSize(1000, 700)}) {
+    ImmaginiCarte immagini(cartella.percorso());
+    const QImage atteso = disegni::quadro(
+        [&](QPainter& p, const QRectF& r, int f) { intero.render(&p, id(f), r); }, misura);
+    EXPECT_EQ(immagini.quadro(misura), atteso) << misura.width();
+    EXPECT_EQ(immagini.mazzo_usato().toStdString(), c.cartella);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Mazzi, TitoloDelMazzo,
+    ::testing::Values(CasoTitoloDelMazzo{"paris", "svg-gm-paris", "paris.svgz", false},
+                      CasoTitoloDelMazzo{"tigullio", "svg-tigullio-international", "tigullio-international.svgz", false},
+                      CasoTitoloDelMazzo{"tigullio_dopo_paris_rotto", "svg-tigullio-international",
+                                         "tigullio-international.svgz", true}),
+    [](const auto& i) { return std::string(i.param.nome); });
+
+// The title lets go of its reading of the deck and has it read again when it
+// is dismissed: pictures asked for in any order around that come out exactly
+// as from an instance that never let go.
+struct CasoRilettura {
+  const char* nome;
+  std::vector<std::string> passi;  // "libera", "rileggi", "immagine"
+  friend void PrintTo(const CasoRilettura& c, std::ostream* os) { *os << c.nome; }
+};
+
+class Rilettura : public ::testing::TestWithParam<CasoRilettura> {};
+
+TEST_P(Rilettura, LeImmaginiNonCambianoDopoAverLasciatoIlMazzo) {
+  ImmaginiCarte sempre(CARTELLA_SISTEMA);
+  ImmaginiCarte riletta(CARTELLA_SISTEMA);
+  riletta.quadro(QSize(320, 240));
+  int faccia = 0;
+  for (const std::string& passo : GetParam().passi) {
+    if (passo == "libera") riletta.libera_lettura();
+    if (passo == "rileggi") riletta.rileggi();
+    if (passo == "immagine") {
+      faccia = faccia % 52 + 11;
+      EXPECT_EQ(riletta.immagine(Archivio::carta, faccia, PICCOLA), sempre.immagine(Archivio::carta, faccia, PICCOLA))
+          << faccia;
+    }
+  }
+  EXPECT_EQ(riletta.quadro(QSize(320, 240)), sempre.quadro(QSize(320, 240)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Passi, Rilettura,
+    ::testing::Values(CasoRilettura{"lasciato_poi_chiesto", {"libera", "immagine", "immagine"}},
+                      CasoRilettura{"riletto_poi_chiesto", {"libera", "rileggi", "immagine"}},
+                      CasoRilettura{"chiesto_mentre_rilegge", {"libera", "rileggi", "rileggi", "immagine", "libera"}},
+                      CasoRilettura{"riletto_due_volte", {"libera", "rileggi", "immagine", "libera", "rileggi"}}),
+    [](const auto& i) { return std::string(i.param.nome); });
 
 }  // namespace
 }  // namespace gavorello

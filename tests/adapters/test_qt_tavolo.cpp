@@ -6,11 +6,15 @@
 
 #include <ostream>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QImage>
 #include <QMainWindow>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/carte.h"
 #include "engine/casuale.h"
@@ -59,12 +63,13 @@ bool contiene_bianco(const QtToolkit& tk, const QImage& img, float x1, float y1,
   return false;
 }
 
-class TavoloQt : public ::testing::TestWithParam<QSize> {
- protected:
-  void SetUp() override {
+// A table on a real window: layout values of the design size, four names,
+// and the whole table painted by the game's own painting code.
+struct TavoloReale {
+  explicit TavoloReale(QSize client) {
     tk.finestra().show();
     prova::sbriga_eventi();
-    tk.ridimensiona_client(GetParam());
+    tk.ridimensiona_client(client);
     tk.imposta_scala(LARGHEZZA_LOGICA, ALTEZZA_LOGICA);
     tk.imposta_colore_sfondo(VERDE_TAVOLO);
     st.centro_x = 400;
@@ -124,6 +129,30 @@ class TavoloQt : public ::testing::TestWithParam<QSize> {
   Gioco g{st, tk, rng, onda, sequencer, std::filesystem::temp_directory_path()};
 };
 
+// Where two pictures differ, for a readable failure.
+std::string differenze(const QImage& a, const QImage& b) {
+  if (a.size() != b.size()) return "sizes differ";
+  int n = 0;
+  QRect dove;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x)
+      if (a.pixel(x, y) != b.pixel(x, y)) {
+        ++n;
+        dove |= QRect(x, y, 1, 1);
+      }
+  if (n == 0) return {};
+  return std::to_string(n) + " pixels differ, within " + std::to_string(dove.x()) + "," + std::to_string(dove.y()) +
+         " " + std::to_string(dove.width()) + "x" + std::to_string(dove.height());
+}
+
+class TavoloQt : public ::testing::TestWithParam<QSize> {
+ protected:
+  void dipingi_tavolo() { t.dipingi_tavolo(); }
+  TavoloReale t{GetParam()};
+  StatoTavolo& st = t.st;
+  QtToolkit& tk = t.tk;
+};
+
 TEST_P(TavoloQt, OgniCosaAlSuoPosto) {
   dipingi_tavolo();
   const QImage img = tk.immagine_tavolo();
@@ -175,6 +204,116 @@ TEST_P(TavoloQt, OgniCosaAlSuoPosto) {
 
 INSTANTIATE_TEST_SUITE_P(Schermi, TavoloQt, ::testing::Values(QSize(1024, 779), QSize(1920, 1050)),
                          [](const auto& i) { return "client" + std::to_string(i.param.width()); });
+
+// The names are reprinted before every turn, the seat to play in white: each
+// reprint leaves exactly what one print of the names in their last colours
+// leaves on the table without them, with no fringe of an old colour and no
+// letters grown heavier.
+struct CasoRistampa {
+  const char* nome;
+  QSize client;
+  std::vector<int> turni;  // the seat to play at each reprint, the last one shown
+
+  friend void PrintTo(const CasoRistampa& c, std::ostream* os) { *os << c.nome; }
+};
+
+class RistampaDeiNomi : public ::testing::TestWithParam<CasoRistampa> {};
+
+TEST_P(RistampaDeiNomi, LasciaGliStessiPixelDiUnaSolaStampa) {
+  const CasoRistampa& c = GetParam();
+  TavoloReale ristampato(c.client);
+  ristampato.dipingi_tavolo();
+  for (const int turno : c.turni) {
+    ristampato.st.turno = static_cast<std::int16_t>(turno);
+    Posiziona_Players(ristampato.g);
+  }
+
+  TavoloReale una_volta(c.client);
+  for (int posto = 1; posto <= 4; ++posto) una_volta.st.nomi[posto].clear();
+  una_volta.dipingi_tavolo();
+  una_volta.st.nomi = ristampato.st.nomi;
+  una_volta.st.turno = static_cast<std::int16_t>(c.turni.back());
+  Posiziona_Players(una_volta.g);
+
+  const QImage atteso = una_volta.tk.immagine_tavolo();
+  const QImage visto = ristampato.tk.immagine_tavolo();
+  EXPECT_EQ(differenze(visto, atteso), "");
+  // The seat to play shows white, the one that played before shows none.
+  const float y3 = una_volta.st.altezza_carta + 30;
+  EXPECT_EQ(contiene_bianco(ristampato.tk, visto, 368, y3, 420, y3 + 16), c.turni.back() == 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Turni, RistampaDeiNomi,
+    ::testing::Values(CasoRistampa{"giro_intero", QSize(1024, 779), {2, 3, 4, 1}},
+                      CasoRistampa{"due_giri_grande", QSize(1920, 1050), {2, 3, 4, 1, 2, 3}},
+                      CasoRistampa{"stesso_colore", QSize(1024, 779), {1, 1, 1}}),
+    [](const auto& i) { return std::string(i.param.nome); });
+
+// After a resize the table is painted again at the new size: exactly what the
+// same painting at that size shows, not the old picture stretched. Nothing of
+// the game changes meanwhile.
+struct CasoRidimensiona {
+  const char* nome;
+  QSize prima, dopo;
+  friend void PrintTo(const CasoRidimensiona& c, std::ostream* os) { *os << c.nome; }
+};
+
+class Ridimensionamento : public ::testing::TestWithParam<CasoRidimensiona> {};
+
+TEST_P(Ridimensionamento, IlTavoloRestaNitidoAllaNuovaMisura) {
+  const CasoRidimensiona& c = GetParam();
+  TavoloReale ridimensionato(c.prima);
+  ridimensionato.dipingi_tavolo();
+  const StatoTavolo prima = ridimensionato.st;
+  ridimensionato.tk.ridimensiona_client(c.dopo);
+  prova::sbriga_eventi();
+  // Pictures not yet rendered at the new size are stretched for a moment;
+  // the table is then painted sharp at the next servicing of events.
+  QElapsedTimer attesa;
+  attesa.start();
+  while (ridimensionato.tk.tavolo_provvisorio() && attesa.elapsed() < 20000)
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+  EXPECT_FALSE(ridimensionato.tk.tavolo_provvisorio());
+
+  TavoloReale diretto(c.dopo);
+  diretto.dipingi_tavolo();
+  EXPECT_EQ(differenze(ridimensionato.tk.immagine_tavolo(), diretto.tk.immagine_tavolo()), "");
+  EXPECT_EQ(ridimensionato.st.ncarte, prima.ncarte);
+  EXPECT_EQ(ridimensionato.st.tavolo, prima.tavolo);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Misure, Ridimensionamento,
+    ::testing::Values(CasoRidimensiona{"ingrandito", QSize(1024, 779), QSize(1920, 1050)},
+                      CasoRidimensiona{"rimpicciolito", QSize(1920, 1050), QSize(800, 600)},
+                      CasoRidimensiona{"solo_in_larghezza", QSize(1024, 779), QSize(1500, 779)}),
+    [](const auto& i) { return std::string(i.param.nome); });
+
+// What the window keeps to paint again stays bounded: repainting the same
+// places over and over keeps the list as long as one painting made it, and a
+// clearing of the whole drawing empties it.
+TEST(ElencoDelTavolo, RestaLimitatoESiSvuotaAllaCancellazione) {
+  TavoloReale t(QSize(1024, 779));
+  t.dipingi_tavolo();
+  const std::size_t dopo_un_tavolo = t.tk.elenco_disegni().operazioni().size();
+  for (int giro = 0; giro < 200; ++giro) {
+    t.st.turno = static_cast<std::int16_t>(giro % 4 + 1);
+    ridisegno_carte(t.g);
+    for (std::uint8_t s = 2; s <= 4; ++s) ridisegno_dorsi(t.g, s);
+    calo_carte(t.g, 2);
+    calo_carte(t.g, 4);
+    Posiziona_Players(t.g);
+  }
+  t.st.turno = 1;
+  t.dipingi_tavolo();
+  EXPECT_EQ(t.tk.elenco_disegni().operazioni().size(), dopo_un_tavolo);
+
+  t.tk.cancella();
+  EXPECT_TRUE(t.tk.elenco_disegni().operazioni().empty());
+  t.tk.imposta_colore_sfondo(ARGENTO);
+  EXPECT_TRUE(t.tk.elenco_disegni().operazioni().empty());
+}
 
 }  // namespace
 }  // namespace gavorello

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -138,6 +139,63 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoAccorciata{"progetto_posto3", &kProgetto, 3, {410, 147.25F, 422, 241.5F}},
                       CasoAccorciata{"altra_posto1", &kAltra, 1, {444, 327, 458.4F, 427}},
                       CasoAccorciata{"altra_posto3", &kAltra, 3, {444, 153, 458.4F, 253}}),
+    [](const auto& i) { return std::string(i.param.nome); });
+
+// A long strip that gets shorter beside seat 4's meld column (at the design
+// size from x = 561.5, reaching up to y = 90 and down to y = 498) or its backs
+// (from x = 685.75): the clearing stops where seat 4's places begin.
+struct CasoAccantoAlPosto4 {
+  const char* nome;
+  const Misure* m;
+  std::uint8_t trn;
+  int prima, dopo;                   // cards in the strip before and after
+  std::optional<Riquadro> cancella;  // the box cleared, if any is left
+  float bordo_posto4;                // where seat 4's places begin, level with the strip
+
+  friend void PrintTo(const CasoAccantoAlPosto4& c, std::ostream* os) { *os << c.nome; }
+};
+
+class StrisciaAccantoAlPosto4 : public ::testing::TestWithParam<CasoAccantoAlPosto4> {};
+
+std::vector<std::int16_t> carte_e_fine(int n) {
+  std::vector<std::int16_t> v;
+  for (int c = 1; c <= n; ++c) v.push_back(static_cast<std::int16_t>(c));
+  v.push_back(FINE);
+  return v;
+}
+
+TEST_P(StrisciaAccantoAlPosto4, NonCancellaNullaDeiLuoghiDelPosto4) {
+  const CasoAccantoAlPosto4 c = GetParam();
+  Tavolo t(*c.m);
+  t.riga(c.trn, c.prima >= 30 ? carte_e_fine(29) : carte_e_fine(c.prima));
+  if (c.prima >= 30) t.st.tavolo[c.trn][30] = 30;  // thirty cards fill the row
+  calo_carte(t.g, c.trn);
+  t.riga(c.trn, carte_e_fine(c.dopo));
+  t.tk.svuota_disegni();
+  calo_carte(t.g, c.trn);
+
+  const auto riquadri = t.di(Disegno::Tipo::riquadro_pieno);
+  if (!c.cancella) {
+    EXPECT_TRUE(riquadri.empty());
+  } else {
+    ASSERT_EQ(riquadri.size(), 1U);
+    riquadro_atteso(riquadri.front(), *c.cancella);
+  }
+  for (const Disegno& d : riquadri) EXPECT_LE(std::max(d.x, d.w), c.bordo_posto4 + TOLLERANZA);  // w: the second corner
+  EXPECT_EQ(t.di(Disegno::Tipo::immagine).size(), static_cast<std::size_t>(c.dopo));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lunghezze, StrisciaAccantoAlPosto4,
+    ::testing::Values(
+        CasoAccantoAlPosto4{"progetto_posto3_da18a17_lontana", &kProgetto, 3, 18, 17,
+                            Riquadro{542, 147.25F, 554, 241.5F}, 561.5F},
+        CasoAccantoAlPosto4{"progetto_posto1_da19a18_tagliata", &kProgetto, 1, 19, 18,
+                            Riquadro{554, 358.5F, 561.5F, 452.75F}, 561.5F},
+        CasoAccantoAlPosto4{"progetto_posto3_da20a19_tutta_sulla_colonna", &kProgetto, 3, 20, 19, std::nullopt, 561.5F},
+        CasoAccantoAlPosto4{"progetto_posto1_da30a28_fino_ai_dorsi", &kProgetto, 1, 30, 28, std::nullopt, 561.5F},
+        CasoAccantoAlPosto4{"altra_posto3_da15a14_tagliata", &kAltra, 3, 15, 14, Riquadro{559.2F, 153, 570, 253}, 570},
+        CasoAccantoAlPosto4{"altra_posto1_da19a18_tutta_sulla_colonna", &kAltra, 1, 19, 18, std::nullopt, 570}),
     [](const auto& i) { return std::string(i.param.nome); });
 
 TEST(RigaCheCambia, UnaRigaCheCresceOSiRidipingeUgualeNonCancellaNulla) {

@@ -1,16 +1,23 @@
 #include "window/qt/immagini_carte.h"
 
 #include <QColor>
+#include <QFile>
 #include <QPainter>
 #include <QSvgRenderer>
 #include <QTransform>
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <compare>
 #include <condition_variable>
 #include <cstdint>
+#include <cstdlib>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -20,6 +27,8 @@
 #include <vector>
 
 #include "window/qt/immagini_disegni.h"
+
+#include <zlib.h>
 
 namespace gavorello {
 
@@ -38,11 +47,12 @@ constexpr std::array<MazzoNoto, 2> MAZZI{{
 
 const QString DISEGNATE = QStringLiteral("disegnate");
 
-// The cache keeps the pictures of a few card sizes. A size group holds every
-// picture of one upright size, lying pictures included; the least recently used
-// groups go first once either bound is passed. One full deck at a large size
+// The cache keeps the pictures of a few card sizes (at one scale the cards
+// differ by a pixel with their place, so a scale takes two to four sizes). A
+// size group holds every picture of one upright size, lying pictures included;
+// the least recently used groups go first once either bound is passed. One full deck at a large size
 // (about 290 x 460) with its lying copies takes some 57 MB.
-constexpr std::size_t MAX_GRUPPI = 8;
+constexpr std::size_t MAX_GRUPPI = 12;
 constexpr qsizetype MAX_BYTE = qsizetype{96} * 1024 * 1024;
 
 QString id_faccia(int faccia) {
@@ -140,6 +150,167 @@ std::pair<int, int> gruppo_di(const Chiave& k) {
   return distesa(k.archivio) ? std::pair{k.altezza, k.larghezza} : std::pair{k.larghezza, k.altezza};
 }
 
+// Whether the tag whose name starts at `n` in `t` is named `nome`.
+bool nome_tag(const QByteArray& t, qsizetype n, const QByteArray& nome) {
+  const qsizetype dopo = n + nome.size();
+  if (dopo >= t.size() || std::memcmp(t.constData() + n, nome.constData(), static_cast<std::size_t>(nome.size())) != 0)
+    return false;
+  const char c = t[dopo];
+  return c == '>' || c == '/' || std::isspace(static_cast<unsigned char>(c));
+}
+
+// Where the element whose start tag begins at `inizio` ends (just past its end
+// tag), counting nested elements of the same name; -1 when it does not end.
+// Each tag is looked at once.
+qsizetype fine_elemento(const QByteArray& t, qsizetype inizio, const QByteArray& nome) {
+  int profondita = 0;
+  for (qsizetype i = inizio; (i = t.indexOf('<', i)) >= 0;) {
+    const qsizetype fine_tag = t.indexOf('>', i);
+    if (fine_tag < 0) return -1;
+    const bool chiusura = i + 1 < t.size() && t[i + 1] == '/';
+    if (nome_tag(t, i + (chiusura ? 2 : 1), nome)) {
+      if (chiusura) {
+        if (--profondita <= 0) return fine_tag + 1;
+      } else if (t[fine_tag - 1] != '/') {
+        ++profondita;
+      } else if (profondita == 0) {
+        return fine_tag + 1;  // an empty element, <name ... />
+      }
+    }
+    i = fine_tag + 1;
+  }
+  return -1;
+}
+
+// The value of attribute `id` in a start tag, empty when it has none.
+QByteArray id_di(const QByteArray& tag) {
+  for (qsizetype i = tag.indexOf("id=\""); i > 0; i = tag.indexOf("id=\"", i + 1)) {
+    if (!std::isspace(static_cast<unsigned char>(tag[i - 1]))) continue;  // not inkscape:id and the like
+    const qsizetype fine = tag.indexOf('"', i + 4);
+    return fine < 0 ? QByteArray() : tag.mid(i + 4, fine - i - 4);
+  }
+  return {};
+}
+
+// A small document with only what the title shows: the deck's root element,
+// its definitions and the groups of the title's cards, found in one pass over
+// the root's children as the deck's text comes in. Only the parts kept are
+// ever held whole, and reading them takes a fraction of the whole deck's time.
+class EstrattoTitolo {
+ public:
+  enum class Esito { non_mazzo, pronto };
+
+  EstrattoTitolo() {
+    for (const int f : disegni::CARTE_QUADRO) carte_[id_faccia(f).toLatin1()];
+  }
+
+  // More of the deck's text. False once nothing more is needed.
+  bool aggiungi(const char* dati, qsizetype n) {
+    if (finito_) return false;
+    pendente_.append(dati, n);
+    esamina(false);
+    return !finito_;
+  }
+
+  // The text is all in: what the title reads, or why there is nothing. Cards
+  // defined among the definitions come with them; whether every card of the
+  // title is there is for the reading to tell.
+  Esito concludi(QByteArray& estratto) {
+    esamina(true);
+    if (!radice_) return Esito::non_mazzo;
+    estratto = std::move(estratto_);
+    for (const auto& [id, gruppo] : carte_) estratto += gruppo;
+    estratto += "</svg>";
+    return Esito::pronto;
+  }
+
+ private:
+  // Takes every whole element at the front of what has come in; `tutto` says
+  // no more text will come.
+  void esamina(bool tutto) {
+    QByteArray& t = pendente_;
+    qsizetype i = 0;
+    if (!radice_) {
+      const qsizetype r = t.indexOf("<svg");
+      const qsizetype fine = r < 0 ? -1 : t.indexOf('>', r);
+      if (fine < 0) {
+        if (t.size() > qsizetype{1} << 20) finito_ = true;  // a megabyte and no root: not a deck
+        return;
+      }
+      radice_ = true;
+      estratto_ = t.left(fine + 1);
+      i = fine + 1;
+    }
+    while (!finito_ && (i = t.indexOf('<', i)) >= 0) {
+      if (t.mid(i, 4) == "<!--") {
+        const qsizetype f = t.indexOf("-->", i);
+        if (f < 0) break;
+        i = f + 3;
+        continue;
+      }
+      if (t.mid(i, 2) == "</" || t.mid(i, 2) == "<?" || t.mid(i, 2) == "<!") {
+        finito_ = true;  // the root's end
+        break;
+      }
+      qsizetype n = i + 1;
+      while (n < t.size() && t[n] != '>' && t[n] != '/' && !std::isspace(static_cast<unsigned char>(t[n]))) ++n;
+      const QByteArray nome = t.mid(i + 1, n - i - 1);
+      const qsizetype fine = n < t.size() ? fine_elemento(t, i, nome) : -1;
+      if (fine < 0) break;  // not all in yet
+      if (nome == "defs") estratto_ += t.mid(i, fine - i);
+      if (nome == "g") {
+        const auto c = carte_.find(id_di(t.mid(i, t.indexOf('>', i) - i + 1)));
+        if (c != carte_.end() && c->second.isEmpty()) c->second = t.mid(i, fine - i);
+      }
+      i = fine;
+    }
+    if (tutto) finito_ = true;
+    t.remove(0, i < 0 ? t.size() : i);
+  }
+
+  QByteArray pendente_;  // text come in and not yet taken
+  QByteArray estratto_;
+  std::map<QByteArray, QByteArray> carte_;
+  bool radice_ = false;
+  bool finito_ = false;
+};
+
+// Reads a deck file (an .svgz is gzip-compressed SVG) a piece at a time into
+// the title's extract.
+EstrattoTitolo::Esito estrai_titolo(const QString& file, QByteArray& estratto) {
+  EstrattoTitolo e;
+  QFile f(file);
+  if (!f.open(QIODevice::ReadOnly)) return EstrattoTitolo::Esito::non_mazzo;
+  constexpr qint64 PEZZO = qint64{256} * 1024;
+  QByteArray ingresso = f.read(PEZZO);
+  const bool gzip = ingresso.size() >= 2 && static_cast<unsigned char>(ingresso[0]) == 0x1f &&
+                    static_cast<unsigned char>(ingresso[1]) == 0x8b;
+  if (!gzip) {
+    while (!ingresso.isEmpty() && e.aggiungi(ingresso.constData(), ingresso.size())) ingresso = f.read(PEZZO);
+    return e.concludi(estratto);
+  }
+  z_stream z{};
+  if (inflateInit2(&z, 16 + MAX_WBITS) != Z_OK) return EstrattoTitolo::Esito::non_mazzo;
+  QByteArray uscita(PEZZO, Qt::Uninitialized);
+  int esito = Z_OK;
+  bool ancora = true;
+  while (ancora && esito == Z_OK && !ingresso.isEmpty()) {
+    z.next_in = reinterpret_cast<Bytef*>(ingresso.data());
+    z.avail_in = static_cast<uInt>(ingresso.size());
+    do {
+      z.next_out = reinterpret_cast<Bytef*>(uscita.data());
+      z.avail_out = static_cast<uInt>(uscita.size());
+      esito = inflate(&z, Z_NO_FLUSH);
+      const qsizetype prodotti = uscita.size() - static_cast<qsizetype>(z.avail_out);
+      if (prodotti > 0) ancora = e.aggiungi(uscita.constData(), prodotti);
+    } while (ancora && esito == Z_OK && z.avail_out == 0);
+    if (ancora && esito == Z_OK) ingresso = f.read(PEZZO);
+  }
+  inflateEnd(&z);
+  if (esito != Z_OK && esito != Z_STREAM_END) return EstrattoTitolo::Esito::non_mazzo;
+  return e.concludi(estratto);
+}
+
 }  // namespace
 
 struct ImmaginiCarte::Dati {
@@ -150,7 +321,13 @@ struct ImmaginiCarte::Dati {
   // SVG renderers are not shared between threads: each worker owns one, and
   // callers of immagine() borrow one from this pool for one picture at a time.
   std::mutex mutex_riserva;
+  std::condition_variable riserva_pronta;  // a new reading has joined the pool
   std::vector<std::unique_ptr<QSvgRenderer>> riserva;
+  // A reading of the deck for the pool, made again once the title is done
+  // with the first one (guarded by mutex_riserva).
+  bool rilettura_in_corso = false;
+  std::thread rilettore;
+  std::vector<std::unique_ptr<QSvgRenderer>> letture_finite;  // used, waiting to be let go
 
   struct Gruppo {
     std::map<std::pair<int, int>, QImage> immagini;  // (store, index) -> picture
@@ -169,6 +346,19 @@ struct ImmaginiCarte::Dati {
   std::deque<Chiave> coda;
   bool fine = false;
   std::vector<std::thread> lavoratori;
+
+  // Off the GUI thread, while the window is built, the reader reads only what
+  // the title shows (`titolo`, null when the deck cannot be read that way);
+  // the whole deck is read when something first needs it (`serve_mazzo`).
+  // Every entry point that touches the deck waits for that reading.
+  std::thread lettore;
+  std::unique_ptr<QSvgRenderer> titolo;
+  bool titolo_pronto = false;  // guarded by `mutex`, like the two below
+  bool serve_mazzo = false;
+  bool letto = false;
+  void leggi_titolo(const std::filesystem::path& cartella_mazzi);
+  void leggi(const std::filesystem::path& cartella_mazzi);
+  void attendi_lettura();
 
   // Finds or renders one picture. `proprio` is the caller's own renderer, if it
   // has one; `da_chiamata` tells a request through immagine(), which marks its
@@ -193,7 +383,9 @@ struct ImmaginiCarte::Dati {
 
 std::unique_ptr<QSvgRenderer> ImmaginiCarte::Dati::prendi() {
   {
-    std::lock_guard l(mutex_riserva);
+    std::unique_lock l(mutex_riserva);
+    // A reading under way is nearer done than a fresh one would be.
+    riserva_pronta.wait(l, [this] { return !riserva.empty() || !rilettura_in_corso; });
     if (!riserva.empty()) {
       auto r = std::move(riserva.back());
       riserva.pop_back();
@@ -204,8 +396,11 @@ std::unique_ptr<QSvgRenderer> ImmaginiCarte::Dati::prendi() {
 }
 
 void ImmaginiCarte::Dati::rendi(std::unique_ptr<QSvgRenderer> r) {
-  std::lock_guard l(mutex_riserva);
-  riserva.push_back(std::move(r));
+  {
+    std::lock_guard l(mutex_riserva);
+    riserva.push_back(std::move(r));
+  }
+  riserva_pronta.notify_all();
 }
 
 QImage ImmaginiCarte::Dati::faccia(int indice, QSize pixel, QSvgRenderer* r) const {
@@ -371,7 +566,11 @@ void ImmaginiCarte::Dati::lavora() {
   }
 }
 
-ImmaginiCarte::ImmaginiCarte(std::filesystem::path cartella_mazzi) : d_(std::make_unique<Dati>()) {
+void ImmaginiCarte::Dati::leggi(const std::filesystem::path& cartella_mazzi) {
+  QString nome = DISEGNATE;
+  QString file_letto;
+  UsoDorso uso = UsoDorso::disegnato;
+  std::unique_ptr<QSvgRenderer> letta;
   for (const MazzoNoto& m : MAZZI) {
     const std::filesystem::path file = cartella_mazzi / m.cartella / m.file;
     std::error_code errore;
@@ -379,20 +578,74 @@ ImmaginiCarte::ImmaginiCarte(std::filesystem::path cartella_mazzi) : d_(std::mak
     const QString nome_file = QString::fromStdString(file.string());
     auto r = apri(nome_file);
     if (!r) continue;
-    d_->nome_mazzo = QString::fromLatin1(m.cartella);
-    d_->file_mazzo = nome_file;
-    d_->uso_dorso = classifica_dorso(*r);
-    d_->riserva.push_back(std::move(r));
+    nome = QString::fromLatin1(m.cartella);
+    file_letto = nome_file;
+    uso = classifica_dorso(*r);
+    letta = std::move(r);
     break;
   }
-  if (d_->file_mazzo.isEmpty()) {
+  if (file_letto.isEmpty()) {
     std::fprintf(stderr, "gavorello: nessun mazzo SVG leggibile in %s: uso le carte disegnate\n",
                  cartella_mazzi.string().c_str());
   }
-  // The workers read the deck now, while the title is shown, so that they are
-  // ready when the first hand is prepared.
-  std::lock_guard l(d_->mutex);
-  d_->avvia_lavoratori();
+  if (letta) rendi(std::move(letta));
+  {
+    std::lock_guard l(mutex);
+    nome_mazzo = nome;
+    file_mazzo = file_letto;
+    uso_dorso = uso;
+    letto = true;
+  }
+  pronta.notify_all();
+}
+
+void ImmaginiCarte::Dati::leggi_titolo(const std::filesystem::path& cartella_mazzi) {
+  std::unique_ptr<QSvgRenderer> r;
+  for (const MazzoNoto& m : MAZZI) {
+    const std::filesystem::path file = cartella_mazzi / m.cartella / m.file;
+    std::error_code errore;
+    if (!std::filesystem::is_regular_file(file, errore)) continue;
+    QByteArray estratto;
+    const auto esito = estrai_titolo(QString::fromStdString(file.string()), estratto);
+    if (esito == EstrattoTitolo::Esito::non_mazzo) continue;  // the whole reading passes it over too
+    r = std::make_unique<QSvgRenderer>(estratto);
+    const bool completo = r->isValid() && std::all_of(disegni::CARTE_QUADRO.begin(), disegni::CARTE_QUADRO.end(),
+                                                      [&r](int f) { return r->elementExists(id_faccia(f)); });
+    // A deck laid out otherwise: the whole deck serves the title.
+    if (!completo) r.reset();
+    break;
+  }
+  {
+    std::lock_guard l(mutex);
+    titolo = std::move(r);
+    titolo_pronto = true;
+  }
+  pronta.notify_all();
+}
+
+void ImmaginiCarte::Dati::attendi_lettura() {
+  std::unique_lock l(mutex);
+  if (!serve_mazzo) {
+    serve_mazzo = true;
+    pronta.notify_all();
+  }
+  pronta.wait(l, [this] { return letto; });
+}
+
+ImmaginiCarte::ImmaginiCarte(std::filesystem::path cartella_mazzi) : d_(std::make_unique<Dati>()) {
+  // Reading a deck takes a good tenth of a second: it runs beside the building
+  // of the window. The workers that render whole decks start only when the
+  // first size is prepared, each with its own reading, so the title screen
+  // holds one reading of the deck and nothing more.
+  d_->lettore = std::thread([d = d_.get(), cartella = std::move(cartella_mazzi)] {
+    d->leggi_titolo(cartella);
+    {
+      std::unique_lock l(d->mutex);
+      d->pronta.wait(l, [d] { return d->serve_mazzo || d->fine; });
+      if (!d->serve_mazzo) return;  // going away: nobody needs the deck
+    }
+    d->leggi(cartella);
+  });
 }
 
 ImmaginiCarte::~ImmaginiCarte() {
@@ -401,21 +654,52 @@ ImmaginiCarte::~ImmaginiCarte() {
     d_->fine = true;
     d_->coda.clear();
   }
+  d_->pronta.notify_all();
+  if (d_->lettore.joinable()) d_->lettore.join();
+  if (d_->rilettore.joinable()) d_->rilettore.join();
   d_->lavoro.notify_all();
   for (std::thread& t : d_->lavoratori) t.join();
 }
 
-QImage ImmaginiCarte::immagine(Archivio archivio, int indice, QSize pixel) {
+bool ImmaginiCarte::immagine_valida(Archivio archivio, int indice) {
   const bool faccia = archivio == Archivio::carta || archivio == Archivio::cartao;
   const bool dorso = archivio == Archivio::dorsov || archivio == Archivio::dorsoo;
-  if (faccia && (indice < 1 || indice > 52)) return {};
-  if (dorso && (indice < 0 || indice > 1)) return {};
-  if ((!faccia && !dorso) || pixel.width() <= 0 || pixel.height() <= 0) return {};
+  return (faccia && indice >= 1 && indice <= 52) || (dorso && indice >= 0 && indice <= 1);
+}
+
+QImage ImmaginiCarte::immagine(Archivio archivio, int indice, QSize pixel) {
+  if (!immagine_valida(archivio, indice) || pixel.width() <= 0 || pixel.height() <= 0) return {};
+  d_->attendi_lettura();
   return d_->ottieni({static_cast<int>(archivio), indice, pixel.width(), pixel.height()}, nullptr, true);
+}
+
+QImage ImmaginiCarte::immagine_pronta(Archivio archivio, int indice, QSize pixel, bool& esatta) {
+  esatta = false;
+  if (!immagine_valida(archivio, indice) || pixel.width() <= 0 || pixel.height() <= 0) return {};
+  d_->attendi_lettura();
+  std::lock_guard l(d_->mutex);
+  const Chiave k{static_cast<int>(archivio), indice, pixel.width(), pixel.height()};
+  if (const QImage* im = d_->cerca(k, true)) {
+    esatta = true;
+    return *im;
+  }
+  const QImage* vicina = nullptr;
+  int distanza = 0;
+  for (const auto& [misura, gruppo] : d_->gruppi) {
+    const auto i = gruppo.immagini.find({k.archivio, k.indice});
+    if (i == gruppo.immagini.end()) continue;
+    const int d = std::abs(i->second.width() - pixel.width()) + std::abs(i->second.height() - pixel.height());
+    if (vicina == nullptr || d < distanza) {
+      vicina = &i->second;
+      distanza = d;
+    }
+  }
+  return vicina != nullptr ? *vicina : QImage();
 }
 
 void ImmaginiCarte::prepara(QSize upright_pixel) {
   if (upright_pixel.width() <= 0 || upright_pixel.height() <= 0) return;
+  d_->attendi_lettura();
   const int w = upright_pixel.width(), h = upright_pixel.height();
   const auto carta = static_cast<int>(Archivio::carta), cartao = static_cast<int>(Archivio::cartao);
   const auto dorsov = static_cast<int>(Archivio::dorsov), dorsoo = static_cast<int>(Archivio::dorsoo);
@@ -442,26 +726,91 @@ void ImmaginiCarte::prepara(QSize upright_pixel) {
     for (int i = 0; i <= 1; ++i) accoda(dorsoo, i, h, w);
     for (int f = 1; f <= 52; ++f) accoda(cartao, f, h, w);
     d_->sfoltisci({w, h});
+    d_->avvia_lavoratori();
   }
   d_->lavoro.notify_all();
 }
 
-QString ImmaginiCarte::mazzo_usato() const { return d_->nome_mazzo; }
+QString ImmaginiCarte::mazzo_usato() const {
+  d_->attendi_lettura();
+  return d_->nome_mazzo;
+}
 
 QImage ImmaginiCarte::quadro(QSize pixel) {
-  // The title shows the installed deck's faces when there is one, drawn with
-  // the copy of the deck read by the constructor: no second reading delays it.
+  // The felt, the frame and the lettering need no deck: they are drawn while
+  // the title's cards are still being read.
+  QImage im = disegni::quadro_sfondo(pixel);
   std::unique_ptr<QSvgRenderer> r;
-  if (!d_->file_mazzo.isEmpty()) r = d_->prendi();
-  QImage im = disegni::quadro([&r](QPainter& p, const QRectF& rett, int f) {
+  {
+    std::unique_lock l(d_->mutex);
+    d_->pronta.wait(l, [this] { return d_->titolo_pronto; });
+    r = std::move(d_->titolo);  // the title's own reading: used once, then let go
+  }
+  bool dal_mazzo = false;
+  if (!r) {
+    // No reading of the title's cards alone: the whole deck serves, when there is one.
+    d_->attendi_lettura();
+    if (!d_->file_mazzo.isEmpty()) {
+      r = d_->prendi();
+      dal_mazzo = true;
+    }
+  }
+  // The fan shows the installed deck's faces when there is one.
+  disegni::quadro_carte(im, [&r](QPainter& p, const QRectF& rett, int f) {
     if (r) {
       r->render(&p, id_faccia(f), rett);
     } else {
       disegni::faccia(p, rett, f);
     }
-  }, pixel);
-  if (r) d_->rendi(std::move(r));
+  });
+  if (r && dal_mazzo) {
+    d_->rendi(std::move(r));
+  } else if (r) {
+    // Taking a reading apart takes a while: it waits for libera_lettura(),
+    // so that the title is on screen first.
+    std::lock_guard l(d_->mutex_riserva);
+    d_->letture_finite.push_back(std::move(r));
+  }
   return im;
+}
+
+void ImmaginiCarte::libera_lettura() {
+  {
+    std::lock_guard l(d_->mutex_riserva);
+    d_->riserva.clear();
+    d_->letture_finite.clear();
+  }
+#if defined(__GLIBC__)
+  // The reading's memory goes back to the system, not only to the allocator.
+  malloc_trim(0);
+#endif
+}
+
+void ImmaginiCarte::rileggi() {
+  {
+    std::lock_guard l(d_->mutex);
+    if (!d_->letto) {
+      // The first reading of the whole deck starts now, and joins the pool.
+      d_->serve_mazzo = true;
+      d_->pronta.notify_all();
+      return;
+    }
+  }
+  if (d_->file_mazzo.isEmpty()) return;
+  std::lock_guard l(d_->mutex_riserva);
+  if (!d_->riserva.empty() || d_->rilettura_in_corso) return;
+  // The last re-reading has ended (nothing is under way): its thread is done.
+  if (d_->rilettore.joinable()) d_->rilettore.join();
+  d_->rilettura_in_corso = true;
+  d_->rilettore = std::thread([d = d_.get()] {
+    auto r = std::make_unique<QSvgRenderer>(d->file_mazzo);
+    {
+      std::lock_guard guardia(d->mutex_riserva);
+      if (r->isValid()) d->riserva.push_back(std::move(r));
+      d->rilettura_in_corso = false;
+    }
+    d->riserva_pronta.notify_all();
+  });
 }
 
 QImage ImmaginiCarte::icona() { return disegni::icona(); }

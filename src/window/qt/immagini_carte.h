@@ -16,6 +16,8 @@ namespace gavorello {
 class ImmaginiCarte {
  public:
   // `cartella_mazzi` holds the decks (one folder each); tests point it elsewhere.
+  // The deck is read on a thread of its own; every call below waits for that
+  // reading, so the constructor returns at once.
   explicit ImmaginiCarte(std::filesystem::path cartella_mazzi = "/usr/share/carddecks");
   ~ImmaginiCarte();
   ImmaginiCarte(const ImmaginiCarte&) = delete;
@@ -26,8 +28,18 @@ class ImmaginiCarte {
   // image otherwise). Cached by size.
   QImage immagine(Archivio archivio, int indice, QSize pixel);
 
+  // Without rendering anything: the picture if it is ready at exactly `pixel`
+  // (`esatta` true), else the same picture at the nearest size ready (`esatta`
+  // false), else a null image.
+  QImage immagine_pronta(Archivio archivio, int indice, QSize pixel, bool& esatta);
+
+  // Whether `indice` names a picture of `archivio`; such a picture is opaque
+  // and fills its whole box.
+  static bool immagine_valida(Archivio archivio, int indice);
+
   // Starts rendering every picture at these upright pixel sizes off the GUI
-  // thread, so that the first painting of a hand does not stall.
+  // thread, so that the first painting of a hand does not stall. The first
+  // call starts the workers.
   void prepara(QSize upright_pixel);
 
   // Which deck the faces come from ("svg-gm-paris", "svg-tigullio-international"
@@ -39,6 +51,14 @@ class ImmaginiCarte {
   // 32 x 32 icon, both drawn by our code.
   QImage quadro(QSize pixel = QSize(640, 480));
   static QImage icona();
+
+  // The title holds the one reading of the deck the program needs until the
+  // first card: once the title is drawn it is let go (a good 9 MB), and read
+  // again when the title is about to be dismissed, so that it is back by the
+  // time the first card is painted. A picture asked for meanwhile waits for
+  // that reading, or makes its own.
+  void libera_lettura();
+  void rileggi();
 
  private:
   struct Dati;

@@ -311,19 +311,38 @@ void dorso(QPainter& p, const QRectF& r, int indice) {
   p.restore();
 }
 
+namespace {
+
+constexpr int L_QUADRO = 640, A_QUADRO = 480;
+
+// The title is drawn in 640 x 480 units, scaled to fit and centred: the picture
+// stays crisp and keeps its shape in a box of any size, the felt filling the rest.
+QTransform base_quadro(QSize pixel, double& k) {
+  k = std::min(pixel.width() / static_cast<double>(L_QUADRO), pixel.height() / static_cast<double>(A_QUADRO));
+  QTransform base;
+  base.translate((pixel.width() - L_QUADRO * k) / 2, (pixel.height() - A_QUADRO * k) / 2);
+  base.scale(k, k);
+  return base;
+}
+
+}  // namespace
+
 QImage quadro(const PittoreFaccia& pittore, QSize pixel) {
-  constexpr int L = 640, A = 480;
+  QImage im = quadro_sfondo(pixel);
+  quadro_carte(im, pittore);
+  return im;
+}
+
+QImage quadro_sfondo(QSize pixel) {
+  constexpr int L = L_QUADRO, A = A_QUADRO;
   if (pixel.isEmpty()) pixel = QSize(L, A);
-  QImage im(pixel, QImage::Format_ARGB32_Premultiplied);
+  // Opaque: the window shows it as it is, with no conversion.
+  QImage im(pixel, QImage::Format_RGB32);
   im.fill(VERDE_TAVOLO_Q);
   QPainter p(&im);
   p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
-  // Drawn in 640 x 480 units, scaled to fit and centred: the picture stays crisp
-  // and keeps its shape in a box of any size, the felt filling the rest.
-  const double k = std::min(pixel.width() / static_cast<double>(L), pixel.height() / static_cast<double>(A));
-  QTransform base;
-  base.translate((pixel.width() - L * k) / 2, (pixel.height() - A * k) / 2);
-  base.scale(k, k);
+  double k = 1;
+  const QTransform base = base_quadro(pixel, k);
   p.setTransform(base);
 
   // Felt: the table green, a little lighter under an imagined lamp.
@@ -353,12 +372,15 @@ QImage quadro(const PittoreFaccia& pittore, QSize pixel) {
   const QStringList famiglie_titolo{QStringLiteral("C059"), QStringLiteral("P052"), QStringLiteral("Nimbus Roman"),
                                     QStringLiteral("DejaVu Serif"), QStringLiteral("serif")};
   const QRectF box_titolo(80, 40, L - 160, 104);
-  QImage ombra(im.size(), QImage::Format_ARGB32_Premultiplied);
+  // The shadow is drawn apart, only as large as the name and its blur.
+  const QRect area_ombra = base.mapRect(box_titolo.adjusted(-2, -2, 8, 10)).toAlignedRect().intersected(im.rect());
+  QImage ombra(area_ombra.size(), QImage::Format_ARGB32_Premultiplied);
   ombra.fill(Qt::transparent);
   {
     QPainter po(&ombra);
     po.setRenderHint(QPainter::Antialiasing);
-    po.setTransform(base);
+    po.translate(-area_ombra.topLeft());
+    po.setTransform(base, true);
     testo_in(po, QStringLiteral("Gavorello"), box_titolo.translated(3, 5), QColor(0, 0, 0, 110), famiglie_titolo,
              true);
   }
@@ -367,7 +389,7 @@ QImage quadro(const PittoreFaccia& pittore, QSize pixel) {
   p.resetTransform();
   for (const auto& d : std::array<QPointF, 5>{{{0, 0}, {1.5, 0}, {-1.5, 0}, {0, 1.5}, {0, -1.5}}}) {
     p.setOpacity(0.3);
-    p.drawImage(d * k, ombra);
+    p.drawImage(QPointF(area_ombra.topLeft()) + d * k, ombra);
   }
   p.restore();
   p.setOpacity(1);
@@ -405,8 +427,21 @@ QImage quadro(const PittoreFaccia& pittore, QSize pixel) {
   p.drawLine(QPointF(70, box_sotto.center().y()), QPointF(box_sotto.left() - 14, box_sotto.center().y()));
   p.drawLine(QPointF(box_sotto.right() + 14, box_sotto.center().y()), QPointF(L - 70, box_sotto.center().y()));
 
+  testo_in(p, QStringLiteral("fai clic per cominciare"), QRectF(240, 446, L - 480, 14), QColor(240, 228, 190, 200),
+           famiglie_titolo, true);
+  p.end();
+  return im;
+}
+
+void quadro_carte(QImage& im, const PittoreFaccia& pittore) {
+  constexpr int L = L_QUADRO;
+  if (im.isNull()) return;
+  QPainter p(&im);
+  p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
+  double k = 1;
+  p.setTransform(base_quadro(im.size(), k));
   // A fan of five cards turning about a point below them, as held in a hand.
-  const std::array<int, 5> carte{23, 37, 12, 52, 1};  // 10 diamonds, J clubs, Q hearts, K spades, A hearts
+  const std::array<int, 5>& carte = CARTE_QUADRO;
   const double cw = 120, ch = cw * 1.557;
   const QPointF perno(L / 2.0, 455 + ch * 0.55);
   for (std::size_t i = 0; i < carte.size(); ++i) {
@@ -424,10 +459,6 @@ QImage quadro(const PittoreFaccia& pittore, QSize pixel) {
     p.restore();
   }
 
-  testo_in(p, QStringLiteral("fai clic per cominciare"), QRectF(240, 446, L - 480, 14), QColor(240, 228, 190, 200),
-           famiglie_titolo, true);
-  p.end();
-  return im;
 }
 
 QImage icona() {

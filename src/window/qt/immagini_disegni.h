@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QColor>
+#include <array>
 #include <QImage>
 #include <QPainterPath>
 #include <QRectF>
@@ -35,8 +36,16 @@ void dorso(QPainter& p, const QRectF& r, int indice);
 // to show the deck's own faces when there is one.
 using PittoreFaccia = std::function<void(QPainter& p, const QRectF& r, int faccia)>;
 
-// The 640 x 480 title picture.
+// The faces of the title's fan: 10 of diamonds, jack of clubs, queen of
+// hearts, king of spades, ace of hearts.
+inline constexpr std::array<int, 5> CARTE_QUADRO{23, 37, 12, 52, 1};
+
+// The 640 x 480 title picture (or at another size, keeping its shape).
 QImage quadro(const PittoreFaccia& pittore, QSize pixel);
+// The same in two steps: everything but the fan of cards, then the fan over it
+// (they do not overlap), so the first can be drawn before the deck is read.
+QImage quadro_sfondo(QSize pixel);
+void quadro_carte(QImage& im, const PittoreFaccia& pittore);
 
 // The 32 x 32 icon on a transparent background.
 QImage icona();

@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFontDatabase>
 #include <QFontMetricsF>
@@ -20,6 +19,7 @@
 #include <set>
 
 #include "window/progetto_finestra.h"
+#include "window/qt/elenco_disegni.h"
 #include "window/qt/immagini_carte.h"
 #include "window/qt/widget_finestra.h"
 
@@ -121,6 +121,12 @@ QtToolkit::QtToolkit()
   finestra_->resize(static_cast<int>(CLIENT_PROGETTO_L),
                     static_cast<int>(CLIENT_PROGETTO_A) + finestra_->menuBar()->sizeHint().height());
 
+  nitidezza_.setSingleShot(true);
+  nitidezza_.setInterval(150);
+  QObject::connect(&nitidezza_, &QTimer::timeout, &ricevente_, [this] {
+    if (!smontaggio_) rendi_nitido();
+  });
+
   timer_.setTimerType(Qt::PreciseTimer);
   QObject::connect(&timer_, &QTimer::timeout, &ricevente_,
                    [this] { recapita([](GestoreEventi& g) { g.Timer1_Timer(); }); });
@@ -129,7 +135,9 @@ QtToolkit::QtToolkit()
 QtToolkit::~QtToolkit() {
   smontaggio_ = true;
   timer_.stop();
+  nitidezza_.stop();
   QObject::disconnect(&timer_, nullptr, nullptr, nullptr);
+  QObject::disconnect(&nitidezza_, nullptr, nullptr, nullptr);
   if (!messaggi_.empty()) qApp->removeEventFilter(filtro_modale_.get());
   finestra_.reset();
 }
@@ -138,7 +146,9 @@ QtToolkit::~QtToolkit() {
 
 void QtToolkit::mostra_finestra() {
   // Maximized; without a window manager that alone leaves the window small,
-  // so it is also given the whole screen beforehand.
+  // so it is also given the whole screen beforehand. Showing it sends the first
+  // resize at once; no event is serviced here, so nothing is painted before
+  // start-up has put the title picture in its place.
   if (QScreen* s = QGuiApplication::primaryScreen()) {
     const QRect schermo = s->availableGeometry();
     if (!schermo.isEmpty()) finestra_->setGeometry(schermo);
@@ -146,16 +156,6 @@ void QtToolkit::mostra_finestra() {
   finestra_->showMaximized();
   finestra_->raise();
   finestra_->activateWindow();
-
-  QTimer sveglia;  // keeps the wait below from sleeping past the deadline
-  sveglia.start(50);
-  QElapsedTimer trascorso;
-  trascorso.start();
-  while (!smontaggio_ && !uscita_richiesta() && trascorso.elapsed() < 5000) {
-    const QWindow* w = finestra_->windowHandle();
-    if (w != nullptr && w->isExposed()) break;
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-  }
 }
 
 QMainWindow& QtToolkit::finestra() { return *finestra_; }
@@ -281,7 +281,6 @@ void QtToolkit::imposta_scala(float larghezza, float altezza) {
   uy_ = static_cast<double>(altezza) / c.height();
   scala_impostata_ = {larghezza, altezza};
   client_della_scala_ = c;
-  preparate_ = false;
 }
 
 // Until the client changes size, the scale reads back exactly as it was set.
@@ -295,8 +294,16 @@ float QtToolkit::altezza_scala() const {
   return c == client_della_scala_ ? scala_impostata_.second : static_cast<float>(uy_ * c.height());
 }
 
-double QtToolkit::scala_x() const { return superficie_->rapporto_pixel() / ux_; }
-double QtToolkit::scala_y() const { return superficie_->rapporto_pixel() / uy_; }
+// Pixels of the table picture per drawing unit: the picture's whole width
+// spans the drawing space's width. Painting and replaying use the same sums,
+// so a replay at the same size gives the very same pixels.
+double QtToolkit::scala_x() const {
+  return superficie_->dimensione_immagine().width() / static_cast<double>(larghezza_scala());
+}
+
+double QtToolkit::scala_y() const {
+  return superficie_->dimensione_immagine().height() / static_cast<double>(altezza_scala());
+}
 
 double QtToolkit::rapporto_testo() const {
   const QSize c = dimensione_client();
@@ -306,21 +313,39 @@ double QtToolkit::rapporto_testo() const {
 
 QImage& QtToolkit::tavolo() {
   superficie_->adatta_immagine();  // the screen's pixel ratio may have changed
-  return superficie_->immagine();
+  return superficie_->immagine_da_dipingere();
 }
 
-QImage QtToolkit::immagine_tavolo() const { return superficie_->immagine(); }
+QImage QtToolkit::immagine_tavolo() const {
+  const QImage& img = superficie_->immagine();
+  if (!img.isNull() && img.size() == superficie_->dimensione_immagine()) return img;
+  QImage vista(superficie_->dimensione_immagine(), QImage::Format_RGB32);
+  vista.fill(qc(elenco_.sfondo()));
+  if (!img.isNull()) {
+    QPainter p(&vista);
+    p.drawImage(QRectF(vista.rect()), img, QRectF(img.rect()));
+  }
+  return vista;
+}
+
+namespace {
 
 // Edges are rounded one by one, so boxes and pictures that share an edge in
 // drawing units share it in pixels too: no gaps, no overlaps.
-QRect QtToolkit::rettangolo(double x1, double y1, double x2, double y2) const {
-  const double sx = scala_x();
-  const double sy = scala_y();
+QRect rettangolo_per(double x1, double y1, double x2, double y2, double sx, double sy) {
   const int l = arrotonda(std::min(x1, x2) * sx);
   const int r = arrotonda(std::max(x1, x2) * sx);
   const int t = arrotonda(std::min(y1, y2) * sy);
   const int b = arrotonda(std::max(y1, y2) * sy);
   return {QPoint(l, t), QPoint(std::max(r, l + 1) - 1, std::max(b, t + 1) - 1)};
+}
+
+double scala_di(int pixel, float campo) { return pixel / static_cast<double>(campo); }
+
+}  // namespace
+
+QRect QtToolkit::rettangolo(double x1, double y1, double x2, double y2) const {
+  return rettangolo_per(x1, y1, x2, y2, scala_x(), scala_y());
 }
 
 QRect QtToolkit::rettangolo_pixel(float x1, float y1, float x2, float y2) const { return rettangolo(x1, y1, x2, y2); }
@@ -337,76 +362,218 @@ void QtToolkit::aggiorna(const QRect& pixel) {
 
 void QtToolkit::imposta_colore_sfondo(Colore c) {
   sfondo_ = c;
-  tavolo().fill(qc(c));
-  superficie_->update();
+  elenco_.svuota(c);
+  provvisorio_ = false;
+  superficie_->riempi(qc(c));
 }
 
 void QtToolkit::cancella() {
-  tavolo().fill(qc(sfondo_));
-  superficie_->update();
+  elenco_.svuota(sfondo_);
+  provvisorio_ = false;
+  superficie_->riempi(qc(sfondo_));
   pos_x_ = 0;
   pos_y_ = 0;
 }
 
 // ---- painting ----
 
+// An operation's area as fractions of the whole drawing.
+QRectF QtToolkit::frazione(const QRectF& unita) const {
+  const double l = larghezza_scala();
+  const double a = altezza_scala();
+  return {unita.x() / l, unita.y() / a, unita.width() / l, unita.height() / a};
+}
+
+// The pixels an area may touch in a picture of size `img`, with a pixel to
+// spare for the rounding of the edges.
+QRect QtToolkit::pixel_di(const QRectF& frazione, QSize img) {
+  const QRectF px(frazione.x() * img.width(), frazione.y() * img.height(), frazione.width() * img.width(),
+                  frazione.height() * img.height());
+  return px.toAlignedRect().adjusted(-1, -1, 1, 1).intersected(QRect(QPoint(0, 0), img));
+}
+
+void QtToolkit::registra(OperazioneTavolo op) {
+  op.campo_l = larghezza_scala();
+  op.campo_a = altezza_scala();
+  QImage& img = tavolo();
+  {
+    QPainter p(&img);
+    esegui(p, op, img.size(), false);
+  }
+  aggiorna(pixel_di(op.area, img.size()));
+  elenco_.aggiungi(std::move(op));
+}
+
+void QtToolkit::esegui(QPainter& p, const OperazioneTavolo& op, QSize img, bool veloce) {
+  const double sx = scala_di(img.width(), op.campo_l);
+  const double sy = scala_di(img.height(), op.campo_a);
+  const QColor col = qc(op.colore);
+  const int spessore = std::max(1, arrotonda(superficie_->rapporto_pixel()));
+  switch (op.tipo) {
+    case OperazioneTavolo::Tipo::riquadro:
+      p.fillRect(rettangolo_per(op.x1, op.y1, op.x2, op.y2, sx, sy), col);
+      break;
+    case OperazioneTavolo::Tipo::cornice: {
+      const QRect r = rettangolo_per(op.x1, op.y1, op.x2, op.y2, sx, sy);
+      p.fillRect(QRect(r.left(), r.top(), r.width(), spessore), col);
+      p.fillRect(QRect(r.left(), r.bottom() - spessore + 1, r.width(), spessore), col);
+      p.fillRect(QRect(r.left(), r.top(), spessore, r.height()), col);
+      p.fillRect(QRect(r.right() - spessore + 1, r.top(), spessore, r.height()), col);
+      break;
+    }
+    case OperazioneTavolo::Tipo::linea:
+      p.setPen(QPen(col, spessore, Qt::SolidLine, Qt::SquareCap));
+      p.drawLine(QPoint(arrotonda(op.x1 * sx), arrotonda(op.y1 * sy)),
+                 QPoint(arrotonda(op.x2 * sx), arrotonda(op.y2 * sy)));
+      break;
+    case OperazioneTavolo::Tipo::immagine: {
+      const double x = op.x1, y = op.y1, w = op.x2, h = op.y2;
+      const int l = arrotonda(std::min(x, x + w) * sx);
+      const int r = arrotonda(std::max(x, x + w) * sx);
+      const int t = arrotonda(std::min(y, y + h) * sy);
+      const int b = arrotonda(std::max(y, y + h) * sy);
+      const QSize pixel(r - l, b - t);
+      if (pixel.width() <= 0 || pixel.height() <= 0 || pixel.width() > 16384 || pixel.height() > 16384) break;
+      // The first card at a new scale has the rest of the deck rendered
+      // meanwhile. Cards at one scale differ by a pixel with their place (each
+      // edge is rounded on its own): the deck is prepared once, at the first size.
+      const Scala scala{img, op.campo_l, op.campo_a};
+      if (scala != scala_preparata_) {
+        const bool coricata = op.archivio == Archivio::cartao || op.archivio == Archivio::dorsoo;
+        immagini_->prepara(coricata ? pixel.transposed() : pixel);
+        scala_preparata_ = scala;
+      }
+      QImage pic;
+      if (veloce) {
+        // Painting again after a resize: what is not ready at the new size is
+        // taken from another size for now, and painted sharp again soon after.
+        bool esatta = false;
+        pic = immagini_->immagine_pronta(op.archivio, op.indice, pixel, esatta);
+        if (!esatta && !pic.isNull()) provvisorio_ = true;
+      }
+      if (pic.isNull()) pic = immagini_->immagine(op.archivio, op.indice, pixel);
+      if (pic.isNull()) break;
+      if (pic.size() != pixel) pic = pic.scaled(pixel, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+      if (w < 0 || h < 0) pic = pic.mirrored(w < 0, h < 0);
+      p.drawImage(QPoint(l, t), pic);
+      break;
+    }
+    case OperazioneTavolo::Tipo::testo: {
+      const QFont f = font_per(op.font, op.punti);
+      const QFontMetricsF fm(f, &misura_);
+      p.setFont(f);
+      p.setPen(col);
+      p.drawText(QPointF(op.x1 * sx, op.y1 * sy + fm.ascent()), qs(op.testo));
+      break;
+    }
+  }
+}
+
+bool QtToolkit::ridipingi(QImage& img) {
+  if (!elenco_.completo()) return false;
+  img.fill(qc(elenco_.sfondo()));
+  provvisorio_ = false;
+  {
+    QPainter p(&img);
+    for (const OperazioneTavolo& op : elenco_.operazioni()) esegui(p, op, img.size(), true);
+  }
+  // Once the workers have had a moment for the new size, the table is painted
+  // again with every picture at its own size; a further resize puts it off.
+  if (provvisorio_) nitidezza_.start();
+  return true;
+}
+
+void QtToolkit::rendi_nitido() {
+  QImage& img = superficie_->immagine_da_dipingere();
+  if (!provvisorio_ || img.isNull()) return;
+  provvisorio_ = false;
+  if (!elenco_.completo()) return;
+  img.fill(qc(elenco_.sfondo()));
+  {
+    QPainter p(&img);
+    for (const OperazioneTavolo& op : elenco_.operazioni()) esegui(p, op, img.size(), false);
+  }
+  superficie_->update();
+}
+
+// Puts back what the list shows in `pixel`: the back colour, then every
+// operation that touches it, in order, kept inside it.
+void QtToolkit::ridipingi_area(const QRect& pixel) {
+  QImage& img = tavolo();
+  const QRect area = pixel.intersected(img.rect());
+  if (area.isEmpty()) return;
+  QPainter p(&img);
+  p.setClipRect(area);
+  p.fillRect(area, qc(elenco_.sfondo()));
+  for (const OperazioneTavolo& op : elenco_.operazioni()) {
+    if (pixel_di(op.area, img.size()).intersects(area)) esegui(p, op, img.size(), false);
+  }
+  p.end();
+  aggiorna(area);
+}
+
 void QtToolkit::dipingi(Archivio archivio, int indice, float x, float y, float w, float h) {
   if (!valido(x) || !valido(y) || !valido(w) || !valido(h)) return;
-  const double sx = scala_x();
-  const double sy = scala_y();
-  const int l = arrotonda(std::min<double>(x, x + w) * sx);
-  const int r = arrotonda(std::max<double>(x, x + w) * sx);
-  const int t = arrotonda(std::min<double>(y, y + h) * sy);
-  const int b = arrotonda(std::max<double>(y, y + h) * sy);
-  const QSize pixel(r - l, b - t);
-  if (pixel.width() <= 0 || pixel.height() <= 0 || pixel.width() > 16384 || pixel.height() > 16384) return;
-
-  // The first card of a new size has the rest of the deck rendered meanwhile.
-  if (!preparate_) {
-    const bool coricata = archivio == Archivio::cartao || archivio == Archivio::dorsoo;
-    immagini_->prepara(coricata ? pixel.transposed() : pixel);
-    preparate_ = true;
-  }
-
-  QImage pic = immagini_->immagine(archivio, indice, pixel);
-  if (pic.isNull()) return;
-  if (pic.size() != pixel) pic = pic.scaled(pixel, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-  if (w < 0 || h < 0) pic = pic.mirrored(w < 0, h < 0);
-  QPainter p(&tavolo());
-  p.drawImage(QPoint(l, t), pic);
-  aggiorna(QRect(QPoint(l, t), pixel));
+  // A picture with no room, or absurdly large, is not painted at all.
+  const QRect pixel = rettangolo(x, y, x + w, y + h);
+  const double pw = std::fabs(w) * scala_x(), ph = std::fabs(h) * scala_y();
+  if (pw < 0.5 || ph < 0.5 || pixel.width() > 16384 || pixel.height() > 16384) return;
+  OperazioneTavolo op;
+  op.tipo = OperazioneTavolo::Tipo::immagine;
+  op.archivio = archivio;
+  op.indice = indice;
+  op.x1 = x;
+  op.y1 = y;
+  op.x2 = w;
+  op.y2 = h;
+  op.area = frazione(QRectF(QPointF(std::min(x, x + w), std::min(y, y + h)),
+                            QPointF(std::max(x, x + w), std::max(y, y + h))));
+  // Card pictures fill their whole box; anything else might not.
+  op.opaca = immagini_->immagine_valida(archivio, indice);
+  registra(std::move(op));
 }
 
 void QtToolkit::riquadro_pieno(float x1, float y1, float x2, float y2, Colore c) {
   if (!valido(x1) || !valido(y1) || !valido(x2) || !valido(y2)) return;
-  const QRect r = rettangolo(x1, y1, x2, y2);
-  QPainter p(&tavolo());
-  p.fillRect(r, qc(c));
-  aggiorna(r);
+  OperazioneTavolo op;
+  op.tipo = OperazioneTavolo::Tipo::riquadro;
+  op.x1 = x1;
+  op.y1 = y1;
+  op.x2 = x2;
+  op.y2 = y2;
+  op.colore = c;
+  op.area = frazione(QRectF(QPointF(x1, y1), QPointF(x2, y2)).normalized());
+  op.opaca = true;
+  registra(std::move(op));
 }
 
 void QtToolkit::cornice(float x1, float y1, float x2, float y2, Colore c) {
   if (!valido(x1) || !valido(y1) || !valido(x2) || !valido(y2)) return;
-  const QRect r = rettangolo(x1, y1, x2, y2);
-  const int s = std::max(1, arrotonda(superficie_->rapporto_pixel()));
-  QPainter p(&tavolo());
-  const QColor col = qc(c);
-  p.fillRect(QRect(r.left(), r.top(), r.width(), s), col);
-  p.fillRect(QRect(r.left(), r.bottom() - s + 1, r.width(), s), col);
-  p.fillRect(QRect(r.left(), r.top(), s, r.height()), col);
-  p.fillRect(QRect(r.right() - s + 1, r.top(), s, r.height()), col);
-  aggiorna(r);
+  OperazioneTavolo op;
+  op.tipo = OperazioneTavolo::Tipo::cornice;
+  op.x1 = x1;
+  op.y1 = y1;
+  op.x2 = x2;
+  op.y2 = y2;
+  op.colore = c;
+  op.area = frazione(QRectF(QPointF(x1, y1), QPointF(x2, y2)).normalized());
+  registra(std::move(op));
 }
 
 void QtToolkit::linea(float x1, float y1, float x2, float y2, Colore c) {
   if (!valido(x1) || !valido(y1) || !valido(x2) || !valido(y2)) return;
-  const QPoint a = punto_pixel(x1, y1);
-  const QPoint b = punto_pixel(x2, y2);
-  const int s = std::max(1, arrotonda(superficie_->rapporto_pixel()));
-  QPainter p(&tavolo());
-  p.setPen(QPen(qc(c), s, Qt::SolidLine, Qt::SquareCap));
-  p.drawLine(a, b);
-  aggiorna(QRect(a, b).normalized().adjusted(-s, -s, s, s));
+  OperazioneTavolo op;
+  op.tipo = OperazioneTavolo::Tipo::linea;
+  op.x1 = x1;
+  op.y1 = y1;
+  op.x2 = x2;
+  op.y2 = y2;
+  op.colore = c;
+  // The pen's width beyond the two ends, at any scale.
+  const double s = 2 * std::max(1.0, superficie_->rapporto_pixel());
+  const double mx = s / scala_x(), my = s / scala_y();
+  op.area = frazione(QRectF(QPointF(x1, y1), QPointF(x2, y2)).normalized().adjusted(-mx, -my, mx, my));
+  registra(std::move(op));
 }
 
 // ---- text ----
@@ -423,43 +590,62 @@ void QtToolkit::imposta_dimensione_font(float punti) {
   if (std::isfinite(punti) && punti > 0 && punti < 1000) punti_ = punti;
 }
 
-QFont QtToolkit::font_tavolo() const {
-  const QImage& img = superficie_->immagine();
-  QFont f(famiglia_per(font_));
+QFont QtToolkit::font_per(const std::string& nome, float punti) const {
+  QFont f(famiglia_per(nome));
   f.setBold(true);
   // Sizes in points are taken on the design client area and grow with the
   // table, by the smaller of the two ratios so that text always fits its place.
-  const double pixel = std::max(1.0, punti_ * PIXEL_PER_PUNTO * rapporto_testo() * superficie_->rapporto_pixel());
-  f.setPointSizeF(pixel * 72.0 / std::max(1, img.logicalDpiY()));
+  const double pixel = std::max(1.0, punti * PIXEL_PER_PUNTO * rapporto_testo() * superficie_->rapporto_pixel());
+  f.setPointSizeF(pixel * 72.0 / std::max(1, misura_.logicalDpiY()));
   return f;
 }
 
+QFont QtToolkit::font_tavolo() const { return font_per(font_, punti_); }
+
 float QtToolkit::larghezza_testo(const std::string& testo) const {
-  const QFontMetricsF fm(font_tavolo(), &superficie_->immagine());
+  const QFontMetricsF fm(font_tavolo(), &misura_);
   return static_cast<float>(fm.horizontalAdvance(qs(testo)) / scala_x());
 }
 
 float QtToolkit::altezza_riga() const {
-  const QFontMetricsF fm(font_tavolo(), &superficie_->immagine());
+  const QFontMetricsF fm(font_tavolo(), &misura_);
   return static_cast<float>(fm.height() / scala_y());
 }
 
 void QtToolkit::stampa(const std::string& testo, bool a_capo) {
-  QImage& img = tavolo();
-  const QFont f = font_tavolo();
-  const QFontMetricsF fm(f, &img);
+  const QFontMetricsF fm(font_tavolo(), &misura_);
   const QString t = qs(testo);
   const double sx = scala_x();
   const double sy = scala_y();
   const double avanzamento = fm.horizontalAdvance(t);
 
   if (!t.isEmpty()) {
-    const QPointF alto_sinistra(pos_x_ * sx, pos_y_ * sy);
-    QPainter p(&img);
-    p.setFont(f);
-    p.setPen(qc(colore_testo_));
-    p.drawText(alto_sinistra + QPointF(0, fm.ascent()), t);
-    aggiorna(QRectF(alto_sinistra, QSizeF(avanzamento, fm.height())).toAlignedRect().adjusted(-3, -3, 3, 3));
+    OperazioneTavolo op;
+    op.tipo = OperazioneTavolo::Tipo::testo;
+    op.x1 = pos_x_;
+    op.y1 = pos_y_;
+    op.testo = testo;
+    op.font = font_;
+    op.punti = punti_;
+    op.colore = colore_testo_;
+    // The letters' ink and the text's line box, with room for the smoothing.
+    QRectF px = fm.boundingRect(t).translated(0, fm.ascent()).united(QRectF(0, 0, avanzamento, fm.height()));
+    const double margine = 2 * superficie_->rapporto_pixel();
+    px.adjust(-margine, -margine, margine, margine);
+    op.area = frazione(QRectF(pos_x_ + px.x() / sx, pos_y_ + px.y() / sy, px.width() / sx, px.height() / sy));
+    // The same text in the same place and font (the names, reprinted before
+    // every turn in another colour): the old print is taken away first, so the
+    // new colour is all that shows, with no fringe of the old one and no letters
+    // thickened by smoothing twice.
+    op.campo_l = larghezza_scala();
+    op.campo_a = altezza_scala();
+    if (const auto uguale = elenco_.stampa_uguale(op)) {
+      const QSize img = superficie_->dimensione_immagine();
+      const QRect dove = pixel_di(elenco_.operazioni()[*uguale].area, img) | pixel_di(op.area, img);
+      elenco_.togli(*uguale);
+      ridipingi_area(dove);
+    }
+    registra(std::move(op));
   }
   if (a_capo) {
     pos_x_ = 0;
@@ -704,6 +890,8 @@ void QtToolkit::mostra(Controllo c, bool vis) {
   if (VoceQt* v = trova_voce(c)) v->azione->setVisible(vis);
   QWidget* w = widget(c);
   if (w == nullptr) return;
+  // The title goes: the cards come next, and they need the deck read again.
+  if (!vis && c.nome == Nome::quadro) immagini_->rileggi();
   w->setVisible(vis);
   if (vis && c.nome == Nome::quadro) w->setFocus(Qt::OtherFocusReason);
 }

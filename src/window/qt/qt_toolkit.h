@@ -17,12 +17,14 @@
 #include <utility>
 #include <vector>
 
+#include "window/qt/elenco_disegni.h"
 #include "window/toolkit.h"
 
 class QAction;
 class QMainWindow;
 class QMenu;
 class QMessageBox;
+class QPainter;
 class QWidget;
 
 namespace gavorello {
@@ -39,7 +41,8 @@ class QtToolkit final : public Toolkit {
   QtToolkit(const QtToolkit&) = delete;
   QtToolkit& operator=(const QtToolkit&) = delete;
 
-  // Shows the window maximized and services events until it is on screen.
+  // Shows the window maximized. The first resize reaches the game at once; the
+  // window is painted at the next servicing of events.
   void mostra_finestra();
 
   void accoda_evento(std::function<void(GestoreEventi&)> evento) override;
@@ -112,6 +115,9 @@ class QtToolkit final : public Toolkit {
   QPoint punto_pixel(float x, float y) const;
   QRect rettangolo_pixel(float x1, float y1, float x2, float y2) const;
   QAction* azione_menu(Controllo voce) const;
+  const ElencoDisegni& elenco_disegni() const { return elenco_; }
+  // After a resize, until every picture on the table is at its own size.
+  bool tavolo_provvisorio() const { return provvisorio_; }
   QWidget* widget(Controllo c) const;
   QMessageBox* messaggio_aperto() const;
 
@@ -168,9 +174,23 @@ class QtToolkit final : public Toolkit {
   double unita_per_twip_x() const { return ux_ / 15.0; }
   double unita_per_twip_y() const { return uy_ / 15.0; }
   double rapporto_testo() const;
-  // The table font at the current name, size and scale, sized for the picture.
+  // The table font at a name and size, at the current scale, sized for the picture.
+  QFont font_per(const std::string& nome, float punti) const;
   QFont font_tavolo() const;
+  // The table picture, made when something is first painted on it.
   QImage& tavolo();
+
+  // The painting operations: recorded as they are painted, replayed into a new
+  // picture when the size changes, and in part to reprint a text in place.
+  QRectF frazione(const QRectF& unita) const;
+  static QRect pixel_di(const QRectF& frazione, QSize img);
+  void registra(OperazioneTavolo op);
+  // `veloce`: after a resize, pictures not yet ready at the new size are taken
+  // from another size (the table is then provisional until made sharp).
+  void esegui(QPainter& p, const OperazioneTavolo& op, QSize img, bool veloce);
+  bool ridipingi(QImage& img);  // false when the list can no longer replay the drawing
+  void rendi_nitido();
+  void ridipingi_area(const QRect& pixel);
   void aggiorna(const QRect& pixel);
   void chiudi_messaggi();
 
@@ -205,7 +225,17 @@ class QtToolkit final : public Toolkit {
   std::vector<Controllo> aggiunti_;  // controls and items added while running
 
   std::vector<QMessageBox*> messaggi_;  // open message boxes, innermost last
-  bool preparate_ = false;  // pictures prepared for the current scale
+  ElencoDisegni elenco_;
+  QImage misura_{1, 1, QImage::Format_RGB32};  // the device text is measured on
+  // The picture size and drawing space for which the deck was last prepared.
+  struct Scala {
+    QSize immagine;
+    float campo_l = 0, campo_a = 0;
+    friend bool operator==(const Scala&, const Scala&) = default;
+  };
+  Scala scala_preparata_;
+  bool provvisorio_ = false;  // some pictures on the table are stretched from another size
+  QTimer nitidezza_;  // paints the table sharp again a moment after a resize
   bool smontaggio_ = false;  // the toolkit is being destroyed: no more events
 };
 

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QTextBlockFormat>
 #include <QTextCursor>
+#include <QTimer>
 #include <cmath>
 
 #include "window/qt/immagini_carte.h"
@@ -78,26 +79,49 @@ double SuperficieTavolo::rapporto_pixel() const {
   return r > 0 ? r : 1.0;
 }
 
-void SuperficieTavolo::adatta_immagine() {
+QSize SuperficieTavolo::dimensione_immagine() const {
   const double r = rapporto_pixel();
-  const QSize voluta(std::max(1, static_cast<int>(std::lround(width() * r))),
-                     std::max(1, static_cast<int>(std::lround(height() * r))));
-  if (img_.size() == voluta) return;
+  return {std::max(1, static_cast<int>(std::lround(width() * r))),
+          std::max(1, static_cast<int>(std::lround(height() * r)))};
+}
+
+QImage& SuperficieTavolo::immagine_da_dipingere() {
+  if (img_.isNull()) {
+    img_ = QImage(dimensione_immagine(), QImage::Format_RGB32);
+    img_.fill(sfondo_);
+  }
+  return img_;
+}
+
+void SuperficieTavolo::riempi(const QColor& colore) {
+  sfondo_ = colore;
+  if (!img_.isNull()) img_.fill(colore);
+  update();
+}
+
+void SuperficieTavolo::adatta_immagine() {
+  const QSize voluta = dimensione_immagine();
+  if (img_.isNull() || img_.size() == voluta) return;
   QImage nuova(voluta, QImage::Format_RGB32);
-  const Colore s = tk_.colore_sfondo();
-  nuova.fill(QColor(s.r, s.g, s.b));
-  if (!img_.isNull()) {
+  // Painted again at the new size from what was painted since the last
+  // clearing; only when that list has been given up is the old picture stretched.
+  if (!tk_.ridipingi(nuova)) {
+    nuova.fill(sfondo_);
     QPainter p(&nuova);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.drawImage(QRectF(nuova.rect()), img_, QRectF(img_.rect()));
   }
   img_ = std::move(nuova);
+  update();
 }
 
 void SuperficieTavolo::paintEvent(QPaintEvent* e) {
-  if (img_.size() != QSize(std::lround(width() * rapporto_pixel()), std::lround(height() * rapporto_pixel())))
-    adatta_immagine();
+  adatta_immagine();
   QPainter p(this);
+  if (img_.isNull()) {
+    p.fillRect(e->rect(), sfondo_);
+    return;
+  }
   const double r = rapporto_pixel();
   const QRectF dest(e->rect());
   const QRectF sorgente(dest.x() * r, dest.y() * r, dest.width() * r, dest.height() * r);
@@ -113,6 +137,7 @@ void SuperficieTavolo::resizeEvent(QResizeEvent* e) {
 void SuperficieTavolo::pressione(QMouseEvent* e) {
   const std::int16_t tasto = codice_tasto(e->button());
   if (tasto == 0) return;
+  tk_.immagini_->rileggi();  // a press on the table ends the title too
   const std::int16_t maiuscole = codice_maiuscole(e->modifiers());
   const float x = static_cast<float>(e->position().x() * tk_.ux_);
   const float y = static_cast<float>(e->position().y() * tk_.uy_);
@@ -146,17 +171,25 @@ void QuadroTitolo::paintEvent(QPaintEvent*) {
   const QSize voluta(std::max(1, static_cast<int>(std::lround(width() * r))),
                      std::max(1, static_cast<int>(std::lround(height() * r))));
   // Drawn anew at the size shown, so it is crisp and keeps its shape.
-  if (scalata_.size() != voluta) scalata_ = QPixmap::fromImage(tk_.immagini_->quadro(voluta));
+  if (scalata_.size() != voluta) {
+    scalata_ = tk_.immagini_->quadro(voluta);
+    scalata_.setDevicePixelRatio(r);
+    // Nothing else needs the deck until the title is dismissed; it is let go
+    // once the title is on screen.
+    QTimer::singleShot(0, this, [this] { tk_.immagini_->libera_lettura(); });
+  }
   QPainter p(this);
   if (scalata_.isNull()) {
     p.fillRect(rect(), Qt::black);
     return;
   }
-  p.drawPixmap(QRectF(rect()), scalata_, QRectF(scalata_.rect()));
+  p.drawImage(QPointF(0, 0), scalata_);
 }
 
 void QuadroTitolo::mousePressEvent(QMouseEvent* e) {
   e->accept();  // a press here belongs to the picture, not to the table
+  // The click ends the title on release: the deck is read meanwhile.
+  tk_.immagini_->rileggi();
   if (e->button() == Qt::LeftButton) premuto_ = true;
 }
 
@@ -176,6 +209,7 @@ void QuadroTitolo::keyPressEvent(QKeyEvent* e) {
     return;
   }
   e->accept();
+  tk_.immagini_->rileggi();
   const int codice = t.at(0).unicode();
   tk_.recapita([codice](GestoreEventi& g) { g.quadro_KeyPress(codice); });
 }

@@ -40,12 +40,19 @@ class SuperficieTavolo final : public QWidget {
  public:
   SuperficieTavolo(QtToolkit& tk, QWidget* genitore);
 
-  QImage& immagine() { return img_; }
+  // The table picture: null until something is painted on the table; until
+  // then the back colour shows.
   const QImage& immagine() const { return img_; }
+  QImage& immagine_da_dipingere();
+  // The size in pixels the picture has, or will have.
+  QSize dimensione_immagine() const;
   // The picture's pixels per widget pixel.
   double rapporto_pixel() const;
-  // Keeps the picture at the widget's pixel size, scaling what it shows.
+  // Keeps the picture at the widget's pixel size, painting again what it
+  // showed at the new size.
   void adatta_immagine();
+  // The whole drawing cleared to `colore`.
+  void riempi(const QColor& colore);
 
  protected:
   void paintEvent(QPaintEvent* e) override;
@@ -59,6 +66,7 @@ class SuperficieTavolo final : public QWidget {
 
   QtToolkit& tk_;
   QImage img_;
+  QColor sfondo_{192, 192, 192};  // what shows while there is no picture
 };
 
 // The title picture: a click or a typed character on it.
@@ -76,7 +84,7 @@ class QuadroTitolo final : public QWidget {
 
  private:
   QtToolkit& tk_;
-  QPixmap scalata_;
+  QImage scalata_;  // kept as an image: the window takes it without a conversion
   bool premuto_ = false;
 };
 
