@@ -61,11 +61,7 @@ void pesco_carta(Gioco& g, std::uint8_t trn, std::uint8_t source) {
   if (source == FONTE_POZZO) {
     st.carte[trn][st.ncarte[trn]] = st.pozzo[st.npozzo];
     st.npozzo = static_cast<std::int16_t>(st.npozzo - 1);
-    if (st.npozzo == 0) {
-      tk.riquadro_pieno(cx - W, cy - H / 2, cx, cy + H / 2, VERDE_TAVOLO);
-    } else {
-      tk.dipingi(Archivio::carta, faccia(st.pozzo[st.npozzo]), cx - W, cy - H / 2, W, H);
-    }
+    scopro_cima_pozzo(g);
     return;
   }
 
@@ -79,12 +75,27 @@ void pesco_carta(Gioco& g, std::uint8_t trn, std::uint8_t source) {
     const float x = trn == 2 ? 20.0F : 2.0F * cx - H - 20.0F;
     tk.dipingi(Archivio::dorsoo, dorso(carta), x, cy - 7.5F * passo + quattordicesima, H, W);
   }
+  avanzo_tallone(g);
+}
+
+void scopro_cima_pozzo(Gioco& g) {
+  const StatoTavolo& st = g.st;
+  const float cx = st.centro_x, cy = st.centro_y, W = st.larghezza_carta, H = st.altezza_carta;
+  if (st.npozzo == 0) {
+    g.tk.riquadro_pieno(cx - W, cy - H / 2, cx, cy + H / 2, VERDE_TAVOLO);
+  } else {
+    g.tk.dipingi(Archivio::carta, faccia(st.pozzo[st.npozzo]), cx - W, cy - H / 2, W, H);
+  }
+}
+
+void avanzo_tallone(Gioco& g) {
+  StatoTavolo& st = g.st;
+  const float cx = st.centro_x, cy = st.centro_y, W = st.larghezza_carta, H = st.altezza_carta;
   if (st.cima_tallone >= CARTE_MAZZO) {
-    // The last stock card: the stock stays empty until this turn's reshuffle.
-    tk.riquadro_pieno(cx, cy - H / 2, cx + W, cy + H / 2, VERDE_TAVOLO);
+    g.tk.riquadro_pieno(cx, cy - H / 2, cx + W, cy + H / 2, VERDE_TAVOLO);
   } else {
     st.cima_tallone = static_cast<std::int16_t>(st.cima_tallone + 1);
-    tk.dipingi(Archivio::dorsov, dorso(st.mazzo[st.cima_tallone]), cx, cy - H / 2, W, H);
+    g.tk.dipingi(Archivio::dorsov, dorso(st.mazzo[st.cima_tallone]), cx, cy - H / 2, W, H);
   }
 }
 

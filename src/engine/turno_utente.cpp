@@ -66,16 +66,9 @@ void pesca(Gioco& g, std::uint8_t azione) {
   st.carte[1][st.ncarte[1]] = carta;
   if (azione == PESCA_POZZO) {
     st.npozzo = static_cast<std::int16_t>(st.npozzo - 1);
-    if (st.npozzo == 0) {
-      tk.riquadro_pieno(cx - W, cy - H / 2, cx, cy + H / 2, VERDE_TAVOLO);
-    } else {
-      tk.dipingi(Archivio::carta, faccia(st.pozzo[st.npozzo]), cx - W, cy - H / 2, W, H);
-    }
-  } else if (st.cima_tallone >= CARTE_MAZZO) {
-    tk.riquadro_pieno(cx, cy - H / 2, cx + W, cy + H / 2, VERDE_TAVOLO);
+    scopro_cima_pozzo(g);
   } else {
-    st.cima_tallone = static_cast<std::int16_t>(st.cima_tallone + 1);
-    tk.dipingi(Archivio::dorsov, dorso(st.mazzo[st.cima_tallone]), cx, cy - H / 2, W, H);
+    avanzo_tallone(g);
   }
   cancella_pescare(g);
   ridisegno_carte(g);
