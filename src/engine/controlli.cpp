@@ -49,18 +49,18 @@ std::string verifica_tavolo(const StatoTavolo& st, bool mano_finita) {
   };
 
   for (int posto = 1; posto <= POSTI; ++posto) {
-    const std::string s = std::to_string(posto);
-    if (st.ncarte[posto] > MAX_CARTE_MANO) return "hand " + s + " holds " + std::to_string(st.ncarte[posto]) + " cards";
+    const auto s = [posto] { return std::to_string(posto); };  // only for a message
+    if (st.ncarte[posto] > MAX_CARTE_MANO) return "hand " + s() + " holds " + std::to_string(st.ncarte[posto]) + " cards";
     const auto mano = st.carte[posto].begin();  // slot 0 first: no bounds to test in the loop
     for (int k = 1; k <= st.ncarte[posto]; ++k) conta(mano[k], "hand", posto, k);
     const int n = st.ntavolo[posto];
-    if (n > MAX_TAVOLO) return "row " + s + " uses " + std::to_string(n) + " positions";
-    if (n > 0 && st.tavolo[posto][n] != FINE_COMBINAZIONE) return "row " + s + " does not end a meld";
+    if (n > MAX_TAVOLO) return "row " + s() + " uses " + std::to_string(n) + " positions";
+    if (n > 0 && st.tavolo[posto][n] != FINE_COMBINAZIONE) return "row " + s() + " does not end a meld";
     const auto riga = st.tavolo[posto].begin();
     for (int c = 1; c <= n; ++c) {
       const int codice = riga[c];
       if (codice == FINE_COMBINAZIONE) {
-        if (c == 1 || riga[c - 1] == FINE_COMBINAZIONE) return "row " + s + " holds an empty meld";
+        if (c == 1 || riga[c - 1] == FINE_COMBINAZIONE) return "row " + s() + " holds an empty meld";
         continue;
       }
       conta(codice, "row", posto, c);
