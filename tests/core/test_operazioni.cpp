@@ -195,7 +195,8 @@ TEST(Rimescola, DisegniMessaggioDorsoBluECancellazioni) {
   immagine_attesa(figure[1], Archivio::carta, faccia(t.st.pozzo[1]), 340, 252.875F, 60, 94.25F);
   immagine_attesa(figure[2], Archivio::dorsov, 1, 400, 252.875F, 60, 94.25F);
   const auto box = t.di(Disegno::Tipo::riquadro_pieno);
-  ASSERT_EQ(box.size(), 3U);
+  ASSERT_EQ(box.size(), 4U);  // the last one: seat 4's meld column, painted again
+  riquadro_atteso(box[3], {561.5F, 150, 655.75F, 470});
   riquadro_atteso(box[0], {340, 252.875F, 400, 347.125F});
   riquadro_atteso(box[1], {520, 252.875F, 580, 347.125F});
   // The message's box covers the whole message, however large the text.
@@ -225,6 +226,29 @@ TEST(Mescola, UnoSlotGiaPresoFaEstrarreDiNuovoDopoAverAzzeratoIlGeneratore) {
   std::vector<std::int16_t> m(st.mazzo.begin() + 1, st.mazzo.end());
   std::sort(m.begin(), m.end());
   for (int i = 0; i < 104; ++i) EXPECT_EQ(m[static_cast<std::size_t>(i)], i + 1);
+}
+
+TEST(Rimescola, RidipingeLeRigheCheIlMessaggioEIlDorsoHannoToccato) {
+  Rimescolo t;
+  // Meld rows of seat 1 (under the message) and seat 4 (beside the blue back).
+  t.riga(1, {1, 2, 3, FINE_COMBINAZIONE});
+  t.riga(4, {40, 41, 42, FINE_COMBINAZIONE});
+  Rimescola(t.gc);
+  const auto& d = t.tk.disegni;
+  // The last erase box comes before the rows' cards, which are painted again.
+  std::size_t ultima_cancellazione = 0;
+  for (std::size_t i = 0; i < d.size(); ++i) {
+    if (d[i].tipo == Disegno::Tipo::riquadro_pieno && d[i].y == 390.0F) ultima_cancellazione = i;
+  }
+  ASSERT_GT(ultima_cancellazione, 0U);
+  int carte_riga1 = 0, carte_riga4 = 0;
+  for (std::size_t i = ultima_cancellazione; i < d.size(); ++i) {
+    if (d[i].tipo != Disegno::Tipo::immagine) continue;
+    if (d[i].archivio == Archivio::carta && d[i].y == 358.5F) ++carte_riga1;
+    if (d[i].archivio == Archivio::cartao) ++carte_riga4;
+  }
+  EXPECT_EQ(carte_riga1, 3);
+  EXPECT_EQ(carte_riga4, 3);
 }
 
 }  // namespace
