@@ -20,6 +20,9 @@ ASAN_ENV     := ASAN_OPTIONS=abort_on_error=1:detect_leaks=1:detect_stack_use_af
 # and UBSan in a folder of its own, ended from each of its waits (the runs
 # labelled "uscita"); third-party leaks are suppressed in tests/uscite/lsan.supp.
 LSAN_BUILD   ?= build-lsan
+# The runs mostly wait on the game's own pauses, so twice as many as there are
+# jobs share the cores well.
+LSAN_JOBS    ?= $(shell expr $(JOBS) \* 2)
 
 # The options-file fuzzer, built with clang in a folder of its own. `make test`
 # runs it for FUZZ_SECONDS; `make test-fuzz FUZZ_ARGS=-runs=1000000` for a count.
@@ -76,7 +79,7 @@ lsan: configure-lsan
 
 test-lsan: lsan
 	@echo "The program ended from each of its waits, under AddressSanitizer and LeakSanitizer"
-	@cd $(LSAN_BUILD) && ctest --output-on-failure -j $(JOBS) -L uscita
+	@cd $(LSAN_BUILD) && ctest --output-on-failure -j $(LSAN_JOBS) -L uscita
 
 configure-fuzz: deps
 	@cmake -S tests/fuzz -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DGAVORELLO_WERROR=$(WERROR) >/dev/null
