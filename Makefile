@@ -16,13 +16,22 @@ ASAN_ENV     := ASAN_OPTIONS=abort_on_error=1:detect_leaks=1:detect_stack_use_af
                 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
                 QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy
 
+# The exit check: the whole program built with AddressSanitizer, LeakSanitizer
+# and UBSan in a folder of its own, ended from each of its waits (the runs
+# labelled "uscita"); third-party leaks are suppressed in tests/uscite/lsan.supp.
+LSAN_BUILD   ?= build-lsan
+# The runs mostly wait on the game's own pauses, so twice as many as there are
+# jobs share the cores well.
+LSAN_JOBS    ?= $(shell expr $(JOBS) \* 2)
+
 # The options-file fuzzer, built with clang in a folder of its own. `make test`
 # runs it for FUZZ_SECONDS; `make test-fuzz FUZZ_ARGS=-runs=1000000` for a count.
 FUZZ_BUILD   ?= build-fuzz
 FUZZ_SECONDS ?= 30
 FUZZ_ARGS    ?= -max_total_time=$(FUZZ_SECONDS)
 
-.PHONY: all deps configure build run test test-main configure-asan asan test-asan configure-fuzz fuzz test-fuzz \
+.PHONY: all deps configure build run test test-main configure-asan asan test-asan configure-lsan lsan test-lsan \
+        configure-fuzz fuzz test-fuzz \
         bench clean
 
 all: build
@@ -44,6 +53,7 @@ test:
 	@$(MAKE) --no-print-directory test-main
 	@$(MAKE) --no-print-directory test-asan
 	@$(MAKE) --no-print-directory test-fuzz
+	@$(MAKE) --no-print-directory test-lsan
 
 test-main: build
 	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy \
@@ -60,6 +70,16 @@ test-asan: asan
 	@echo "Headless tests under AddressSanitizer and UBSan"
 	@cd $(ASAN_BUILD) && $(ASAN_ENV) ctest --output-on-failure -j $(JOBS)
 	@set -e; export $(ASAN_ENV); $(ASAN_EXTRA) :
+
+configure-lsan: deps
+	@cmake -S . -B $(LSAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DGAVORELLO_LSAN=ON -DGAVORELLO_WERROR=$(WERROR) >/dev/null
+
+lsan: configure-lsan
+	@cmake --build $(LSAN_BUILD) -j $(JOBS) --target gavorello-uscita -- --no-print-directory
+
+test-lsan: lsan
+	@echo "The program ended from each of its waits, under AddressSanitizer and LeakSanitizer"
+	@cd $(LSAN_BUILD) && ctest --output-on-failure -j $(LSAN_JOBS) -L uscita
 
 configure-fuzz: deps
 	@cmake -S tests/fuzz -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DGAVORELLO_WERROR=$(WERROR) >/dev/null
@@ -82,4 +102,4 @@ bench: build
 		sh -c 'for b in bench/bench_*; do [ -f "$$b" ] && [ -x "$$b" ] && "$$b"; done'
 
 clean:
-	@rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	@rm -rf $(BUILD) $(ASAN_BUILD) $(LSAN_BUILD) $(FUZZ_BUILD)

@@ -1,61 +1,15 @@
-// The program: the window, the game's context, then the game itself, which
-// returns here only when the player quits.
+// The program: the game in its window, from the executable's own folder.
 #include <QApplication>
 #include <QFile>
-#include <cstdint>
-#include <cstdio>
-#include <exception>
 #include <filesystem>
-#include <memory>
 
-#include "engine/casuale.h"
-#include "engine/gioco.h"
-#include "engine/stato.h"
-#include "sound/dispositivi.h"
-#include "sound/musica.h"
-#include "sound/sdl/dispositivi_sdl.h"
-#include "window/avvio.h"
-#include "window/form1.h"
-#include "window/progetto_finestra.h"
-#include "window/qt/qt_toolkit.h"
+#include "window/qt/programma.h"
 #include "window/qt/segnali.h"
 
 int main(int argc, char** argv) {
   using namespace gavorello;
   QApplication app(argc, argv);
   FineSuSegnale segnali;
-  QApplication::setApplicationName(
-      QString::fromUtf8(NOME_APPLICAZIONE.data(), static_cast<qsizetype>(NOME_APPLICAZIONE.size())));
   const std::filesystem::path cartella(QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString());
-
-  try {
-    StatoTavolo stato;
-    CasualeStandard casuale;
-    QtToolkit tk;
-    segnali.collega(tk);
-    // Declared after the window services, so they are gone before it: a song's
-    // end reported from the audio thread never finds the window destroyed.
-    const std::unique_ptr<DispositivoMci> onda = crea_onda_sdl();
-    const std::unique_ptr<DispositivoMci> sequencer = crea_sequencer_sdl();
-    collega_fine_canzoni(tk, *sequencer);
-    Gioco g(stato, tk, casuale, *onda, *sequencer, cartella);
-    g.passi = passi_del_gioco(g);
-    Form1 form(g);
-    tk.collega(&form);
-
-    Form_Load(g);
-    tk.mostra_finestra();
-    try {
-      Form_Activate(g);
-    } catch (const Uscita&) {
-      // The player quit: the game loop has unwound.
-    }
-    Form_Unload(g);
-    segnali.scollega();
-    tk.collega(nullptr);
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "gavorello: %s\n", e.what());
-    return 1;
-  }
-  return 0;
+  return esegui_gioco(cartella, segnali);
 }
