@@ -4,25 +4,22 @@ TYPE    ?= RelWithDebInfo
 WERROR  ?= OFF
 JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 
-# The sanitizer run: the game library and its headless tests built with
-# AddressSanitizer and UBSan in a folder of their own, then run.
+# The sanitizer run, in a folder of its own: the game library, its headless
+# tests, the simulation and the whole program built with AddressSanitizer
+# (LeakSanitizer included) and UBSan. The headless tests run in one process;
+# then 500 whole games of the simulation, every turn checked; then the exit
+# check: the program ended from each of its waits through the real window (the
+# runs labelled "uscita"; third-party leaks would be suppressed in
+# tests/uscite/lsan.supp, which lists none).
 ASAN_BUILD   ?= build-asan
-ASAN_TARGETS ?= core_tests gavorello-sim
-# Programs run under the sanitizers after the headless tests, from the top of
-# the worktree, each command ended by a semicolon: 500 whole games of the
-# simulation, every turn checked.
+ASAN_TARGETS ?= core_tests gavorello-sim gavorello-uscita
 ASAN_EXTRA   ?= $(ASAN_BUILD)/bench/gavorello-sim --games 500 --seed 1 ;
 ASAN_ENV     := ASAN_OPTIONS=abort_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:strict_string_checks=1 \
                 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
                 QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy
-
-# The exit check: the whole program built with AddressSanitizer, LeakSanitizer
-# and UBSan in a folder of its own, ended from each of its waits (the runs
-# labelled "uscita"); third-party leaks are suppressed in tests/uscite/lsan.supp.
-LSAN_BUILD   ?= build-lsan
-# The runs mostly wait on the game's own pauses, so twice as many as there are
-# jobs share the cores well.
-LSAN_JOBS    ?= $(shell expr $(JOBS) \* 2)
+# The exit runs mostly wait on the game's own pauses, so twice as many as there
+# are jobs share the cores well.
+USCITA_JOBS  ?= $(shell expr $(JOBS) \* 2)
 
 # The options-file fuzzer, built with clang in a folder of its own. `make test`
 # runs it for FUZZ_SECONDS; `make test-fuzz FUZZ_ARGS=-runs=1000000` for a count.
@@ -30,8 +27,7 @@ FUZZ_BUILD   ?= build-fuzz
 FUZZ_SECONDS ?= 30
 FUZZ_ARGS    ?= -max_total_time=$(FUZZ_SECONDS)
 
-.PHONY: all deps configure build run test test-main configure-asan asan test-asan configure-lsan lsan test-lsan \
-        configure-fuzz fuzz test-fuzz \
+.PHONY: all deps configure build run test test-main configure-asan asan test-asan configure-fuzz fuzz test-fuzz \
         bench clean
 
 all: build
@@ -53,7 +49,6 @@ test:
 	@$(MAKE) --no-print-directory test-main
 	@$(MAKE) --no-print-directory test-asan
 	@$(MAKE) --no-print-directory test-fuzz
-	@$(MAKE) --no-print-directory test-lsan
 
 test-main: build
 	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy \
@@ -68,18 +63,10 @@ asan: configure-asan
 
 test-asan: asan
 	@echo "Headless tests under AddressSanitizer and UBSan"
-	@cd $(ASAN_BUILD) && $(ASAN_ENV) ctest --output-on-failure -j $(JOBS)
+	@cd $(ASAN_BUILD) && $(ASAN_ENV) tests/core_tests --gtest_brief=1
 	@set -e; export $(ASAN_ENV); $(ASAN_EXTRA) :
-
-configure-lsan: deps
-	@cmake -S . -B $(LSAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DGAVORELLO_LSAN=ON -DGAVORELLO_WERROR=$(WERROR) >/dev/null
-
-lsan: configure-lsan
-	@cmake --build $(LSAN_BUILD) -j $(JOBS) --target gavorello-uscita -- --no-print-directory
-
-test-lsan: lsan
 	@echo "The program ended from each of its waits, under AddressSanitizer and LeakSanitizer"
-	@cd $(LSAN_BUILD) && ctest --output-on-failure -j $(LSAN_JOBS) -L uscita
+	@cd $(ASAN_BUILD) && ctest --output-on-failure -j $(USCITA_JOBS) -L uscita
 
 configure-fuzz: deps
 	@cmake -S tests/fuzz -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DGAVORELLO_WERROR=$(WERROR) >/dev/null
@@ -102,4 +89,4 @@ bench: build
 		sh -c 'for b in bench/bench_*; do [ -f "$$b" ] && [ -x "$$b" ] && "$$b"; done'
 
 clean:
-	@rm -rf $(BUILD) $(ASAN_BUILD) $(LSAN_BUILD) $(FUZZ_BUILD)
+	@rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
