@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "engine/stato.h"
@@ -30,7 +31,10 @@ int carte_nel_tallone(const StatoTavolo& st) {
 }
 
 std::string verifica_tavolo(const StatoTavolo& st, bool mano_finita) {
-  std::array<int, CARTE_MAZZO + 1> visto{};
+  // One bit per card: a card seen twice is caught as it comes, and at the end
+  // every one of the 104 bits must be set.
+  std::array<std::uint64_t, 2> visto{};
+  int doppia = 0;
   // Where the first code that is no card was found; the message is made only
   // then, so a sound table costs no text.
   const char* dove = nullptr;
@@ -45,7 +49,11 @@ std::string verifica_tavolo(const StatoTavolo& st, bool mano_finita) {
       }
       return;
     }
-    ++visto[static_cast<std::size_t>(codice)];
+    const auto i = static_cast<unsigned>(codice - 1);
+    const std::uint64_t bit = std::uint64_t{1} << (i & 63U);
+    std::uint64_t& parola = visto[i >> 6U];
+    if ((parola & bit) != 0 && doppia == 0) doppia = codice;
+    parola |= bit;
   };
 
   for (int posto = 1; posto <= POSTI; ++posto) {
@@ -78,9 +86,13 @@ std::string verifica_tavolo(const StatoTavolo& st, bool mano_finita) {
     return luogo + " position " + std::to_string(dove_b) + " holds " + std::to_string(codice_errato) + ", not a card";
   }
 
-  for (int c = 1; c <= CARTE_MAZZO; ++c) {
-    const int n = visto[static_cast<std::size_t>(c)];
-    if (n != 1) return "card " + std::to_string(c) + " is in " + std::to_string(n) + " places";
+  if (doppia != 0) return "card " + std::to_string(doppia) + " is in more than one place";
+  const std::uint64_t tutte_alte = (std::uint64_t{1} << (CARTE_MAZZO - 64)) - 1;
+  if (visto[0] != ~std::uint64_t{0} || visto[1] != tutte_alte) {
+    for (int c = 1; c <= CARTE_MAZZO; ++c) {
+      const auto i = static_cast<unsigned>(c - 1);
+      if ((visto[i >> 6U] & (std::uint64_t{1} << (i & 63U))) == 0) return "card " + std::to_string(c) + " is in no place";
+    }
   }
   if (!mano_finita && st.npozzo + tallone != MAX_POZZO) {
     return "pile and stock hold " + std::to_string(st.npozzo + tallone) + " cards, not 52";

@@ -39,8 +39,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CasoControllo{"sano", [](PartitaDiProva&) {}, false, ""},
         CasoControllo{"carta_doppia", [](PartitaDiProva& p) { p.st.carte[1][1] = p.st.carte[1][2]; }, false,
-                      "card 1 is in 0 places"},
-        CasoControllo{"carta_persa", [](PartitaDiProva& p) { p.st.ncarte[4] = 12; }, true, "card 52 is in 0 places"},
+                      "card 2 is in more than one place"},
+        CasoControllo{"carta_persa", [](PartitaDiProva& p) { p.st.ncarte[4] = 12; }, true, "card 52 is in no place"},
         CasoControllo{"non_una_carta", [](PartitaDiProva& p) { p.st.carte[3][2] = 1001; }, false,
                       "hand 3 position 2 holds 1001"},
         CasoControllo{"mano_troppo_lunga", [](PartitaDiProva& p) { p.st.ncarte[1] = 15; }, false, "hand 1 holds 15"},

@@ -39,7 +39,7 @@ TEST(Simulazione, LeSueVerificheColgonoUnaCartaPersaEDiconoDoveRipeterla) {
     EXPECT_EQ(f.partita, 1);
     EXPECT_EQ(f.mano, 1);
     EXPECT_EQ(f.turno, 10);
-    EXPECT_NE(std::string(f.what()).find("places"), std::string::npos) << f.what();
+    EXPECT_NE(std::string(f.what()).find("place"), std::string::npos) << f.what();
   }
 }
 
