@@ -34,6 +34,7 @@ struct RisultatoSimulazione {
   std::int64_t mani = 0;
   std::int64_t turni = 0;
   std::int64_t calate_rifiutate_provate = 0;  // lays the policy knew the rules refuse
+  std::int64_t stalli = 0;  // games given up in a hand that no seat could close
   std::array<int, 2> totali_ultima_partita{};  // partnerships 1 and 2 when the last game stopped
   double secondi = 0;
 };

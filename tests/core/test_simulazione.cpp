@@ -43,6 +43,17 @@ TEST(Simulazione, LeSueVerificheColgonoUnaCartaPersaEDiconoDoveRipeterla) {
   }
 }
 
+// A hand the rules let no seat close (every meld full or blocked, every hand
+// of three cards or fewer): the player gives the game up, and the run goes on.
+TEST(Simulazione, UnaManoCheNessunoPuoChiudereFaLasciareLaPartita) {
+  OpzioniSimulazione o;
+  o.sola_partita = 468;
+  o.seme = 2;
+  const RisultatoSimulazione r = simula(o);
+  EXPECT_EQ(r.stalli, 1);
+  EXPECT_EQ(r.partite, 0);
+}
+
 // The trace, line by line: every turn, then the hand's score; within a hand
 // each turn starts from the table the previous one left.
 TEST(Simulazione, LaTracciaConcatenaITurniEChiudeOgniManoColPunteggio) {
