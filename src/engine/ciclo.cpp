@@ -61,8 +61,12 @@ void fine_mano(Gioco& g) {
 
 void Main(Gioco& g) {
   StatoTavolo& st = g.st;
-  // The stored speed only decides the check mark; play starts at the slowest.
+  // Play goes at the speed the menu shows checked: the stored one, or one
+  // chosen since (on the title screen too). With none checked, the slowest.
   st.fattore_velocita = 0.5F;
+  for (int voce = 1; voce <= 3; ++voce) {
+    if (g.tk.spunta(Controllo{Nome::velocità, voce})) st.fattore_velocita = static_cast<float>(voce) * 0.5F;
+  }
   g.tk.imposta_abilitata(kNomiGiocatori, true);
   g.tk.imposta_abilitata(kContinua, false);
   nuova_partita(g);
@@ -97,6 +101,11 @@ void ritardo(Gioco& g, float tempo) {
   while (g.st.tempo_scaduto == FALSO) g.tk.servi_eventi();
 }
 
-void Timer1_Timer(Gioco& g) { g.st.tempo_scaduto = VERO; }
+// The timer stops with the pause it ends: between pauses nothing wakes the
+// game while it waits for the player.
+void Timer1_Timer(Gioco& g) {
+  g.st.tempo_scaduto = VERO;
+  g.tk.imposta_timer(g.tk.intervallo_timer(), false);
+}
 
 }  // namespace gavorello

@@ -34,6 +34,8 @@ void Form_Load(Gioco& g) {
   riempio_pannelli(g);
   Set_Read(g);
   g.tk.imposta_spunta(Controllo{Nome::velocità, g.st.indice_velocita}, true);
+  // The speed checked is the speed played, from the first pause on.
+  g.st.fattore_velocita = static_cast<float>(g.st.indice_velocita) * 0.5F;
   costruisci_menu_canzoni(g);
   applica_musica_salvata(g);
   spunta_fruscio_iniziale(g);

@@ -38,23 +38,45 @@ struct Finestra : Banco {
   }
 };
 
-TEST(FormLoad, SpuntaLaVelocitaSalvataMaSiGiocaAllaPiuLenta) {
-  Finestra f(3);
-  EXPECT_FALSE(f.tk.spunta(Controllo{Nome::velocità, 1}));
-  EXPECT_FALSE(f.tk.spunta(Controllo{Nome::velocità, 2}));
-  EXPECT_TRUE(f.tk.spunta(Controllo{Nome::velocità, 3}));
-  f.tk.clic_quadro();
-  // The deck clicks of the dealer choice, until a draw has a single highest value.
+// The dealer choice runs on deck clicks until a draw has a single highest value.
+void clic_sul_mazzo(Finestra& f) {
   for (int i = 0; i < 40; ++i) {
     f.tk.evento([&f](GestoreEventi&) { f.st.carta_scelta = static_cast<std::uint8_t>(f.st.mazzo[f.st.indice_scelta]); },
                 {.se = [&f] { return f.st.azione == ATTESA_MAZZO && f.st.carta_scelta == 0; }});
   }
-  EXPECT_THROW(Form_Activate(f.g), Uscita);
-  // The pause that ends the dealer choice, then the start of the first hand.
-  ASSERT_GE(f.tk.intervalli_timer.size(), 2U);
-  EXPECT_EQ(f.tk.intervalli_timer[0], 1300);
-  EXPECT_EQ(f.tk.intervalli_timer[1], 129);
 }
+
+struct CasoVelocita {
+  const char* nome;
+  int salvata;
+  int scelta_al_titolo;  // 0: none
+  int pausa_cartaro;     // the pause that ends the dealer choice (0.1 units)
+  int pausa_mano;        // the start of the first hand (0.01 units)
+  friend void PrintTo(const CasoVelocita& c, std::ostream* os) { *os << c.nome; }
+};
+
+class VelocitaInGioco : public ::testing::TestWithParam<CasoVelocita> {};
+
+TEST_P(VelocitaInGioco, SiGiocaAllaVelocitaSpuntata) {
+  const CasoVelocita& c = GetParam();
+  Finestra f(c.salvata);
+  for (int i = 1; i <= 3; ++i) EXPECT_EQ(f.tk.spunta(Controllo{Nome::velocità, i}), i == c.salvata) << "voce " << i;
+  if (c.scelta_al_titolo != 0) f.tk.scegli(Controllo{Nome::velocità, c.scelta_al_titolo});
+  f.tk.clic_quadro();
+  clic_sul_mazzo(f);
+  EXPECT_THROW(Form_Activate(f.g), Uscita);
+  ASSERT_GE(f.tk.intervalli_timer.size(), 2U);
+  EXPECT_EQ(f.tk.intervalli_timer[0], c.pausa_cartaro);
+  EXPECT_EQ(f.tk.intervalli_timer[1], c.pausa_mano);
+}
+
+INSTANTIATE_TEST_SUITE_P(Velocita, VelocitaInGioco,
+                         ::testing::Values(CasoVelocita{"bassa_salvata", 1, 0, 1300, 129},
+                                           CasoVelocita{"media_salvata", 2, 0, 650, 64},
+                                           CasoVelocita{"alta_salvata", 3, 0, 433, 43},
+                                           CasoVelocita{"alta_scelta_al_titolo", 1, 3, 433, 43},
+                                           CasoVelocita{"bassa_scelta_al_titolo", 3, 1, 1300, 129}),
+                         [](const auto& i) { return std::string(i.param.nome); });
 
 struct CasoMisure {
   int fattore;

@@ -31,7 +31,7 @@ TEST_P(RitardoTabella, AspettaLIntervalloTroncato) {
   ASSERT_EQ(b.tk.intervalli_timer.size(), 1U);
   EXPECT_EQ(b.tk.intervalli_timer.back(), c.ms);
   EXPECT_EQ(b.tk.ora_ms(), c.ms);
-  EXPECT_TRUE(b.tk.timer_attivo());  // the timer keeps ticking between pauses
+  EXPECT_FALSE(b.tk.timer_attivo());  // nothing ticks between pauses
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -63,12 +63,29 @@ TEST(Ritardo, UnaPausaFinisceSempre) {
 TEST(Ritardo, UnTickArrivatoFraUnaPausaELAltraNonLaAccorcia) {
   Banco b;
   b.st.fattore_velocita = 1.0F;
-  ritardo(b.g, 0.1F);  // ends at 650; the timer goes on ticking
-  b.tk.servi_eventi();  // a tick between pauses, at 1300, sets the flag
-  ASSERT_EQ(b.tk.ora_ms(), 1300);
+  ritardo(b.g, 0.1F);  // ends at 650
+  // A tick still queued when the pause ended sets the flag between pauses.
+  b.tk.evento([](GestoreEventi& h) { h.Timer1_Timer(); });
+  b.tk.servi_eventi();
   ASSERT_EQ(b.st.tempo_scaduto, VERO);
+  const auto prima = b.tk.ora_ms();
   ritardo(b.g, 0.1F);
-  EXPECT_EQ(b.tk.ora_ms(), 1300 + 650);
+  EXPECT_EQ(b.tk.ora_ms(), prima + 650);
+}
+
+TEST(Ritardo, FraUnaPausaELAltraIlTimerTace) {
+  Banco b;
+  b.st.fattore_velocita = 1.5F;
+  for (const float t : {0.01F, 0.2F, 1.0F}) {
+    ritardo(b.g, t);
+    EXPECT_FALSE(b.tk.timer_attivo()) << "after a pause of " << t;
+  }
+  // Waiting for the player now: no tick comes however long the wait.
+  const auto intervalli = b.tk.intervalli_timer.size();
+  b.tk.evento([](GestoreEventi&) {}, Quando{.ora_ms = b.tk.ora_ms() + 60'000});
+  b.tk.servi_eventi();
+  EXPECT_EQ(b.st.tempo_scaduto, VERO);  // still the flag of the last pause
+  EXPECT_EQ(b.tk.intervalli_timer.size(), intervalli);
 }
 
 // --- The game loop with stand-in steps -------------------------------------------------
@@ -202,7 +219,7 @@ TEST(Main, StatoDeiMenuEPartitaNuova) {
   EXPECT_TRUE(tk.abilitata(Controllo{Nome::personalize_players}));
   EXPECT_FALSE(tk.abilitata(Controllo{Nome::menu_replay}));
   EXPECT_EQ(p.scelte_cartaro, 1);
-  EXPECT_EQ(p.b.tk.intervalli_timer.front(), 129);  // play starts at the slowest speed
+  EXPECT_EQ(p.b.tk.intervalli_timer.front(), 129);  // no speed checked: the slowest
   EXPECT_EQ(tk.puntatore(), Puntatore::predefinito);
 }
 
