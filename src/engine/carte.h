@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "engine/costanti.h"
+
 namespace gavorello {
 
 class Casuale;
@@ -27,6 +29,15 @@ constexpr std::uint8_t Seme(std::uint8_t gg) {
   if (f % 13 == 0) s -= 1;
   return static_cast<std::uint8_t>(s);
 }
+
+// Whether a hand, row or pile position holds a card: a separator, a hole or a
+// selection mark is no card.
+constexpr bool e_carta(int codice) { return codice >= 1 && codice <= CARTE_MAZZO; }
+
+// Value and suit of whatever a position holds, 0 for anything that is no card
+// (ValCarta would read the 1000 of a separator as some card).
+constexpr int valore(int codice) { return e_carta(codice) ? ValCarta(static_cast<std::uint8_t>(codice)) : 0; }
+constexpr int seme(int codice) { return e_carta(codice) ? Seme(static_cast<std::uint8_t>(codice)) : 0; }
 
 // Back picture of a card: 0 (blue) for deck A, 1 (red) for deck B.
 constexpr int dorso(int codice) { return codice > 52 ? 1 : 0; }

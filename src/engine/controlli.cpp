@@ -5,13 +5,13 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/carte.h"
 #include "engine/stato.h"
 
 namespace gavorello {
 
 namespace {
 
-bool e_carta(int codice) { return codice >= 1 && codice <= CARTE_MAZZO; }
 
 int carte_altrove(const StatoTavolo& st) {
   int n = std::clamp<int>(st.npozzo, 0, MAX_POZZO);

@@ -19,7 +19,6 @@ constexpr const char* MESSAGGIO_RIMESCOLO = "Rimescolo le carte del Pozzo";
 
 // Value of a code as the orderings see it: only card codes have one, so an
 // empty position (0) sorts after every card.
-int valore(int codice) { return codice >= 1 && codice <= CARTE_MAZZO ? ValCarta(static_cast<std::uint8_t>(codice)) : 0; }
 
 }  // namespace
 

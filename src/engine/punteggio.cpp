@@ -26,19 +26,16 @@ constexpr int RIGHE_TABELLA = MANI_IN_TABELLA + 2;
 // Card points by value: no card, Ace, two..King.
 constexpr std::array<int, 14> PUNTI_CARTA{0, 15, 5, 5, 5, 5, 10, 10, 10, 10, 10, 10, 10, 10};
 
-bool e_codice(int codice) { return codice >= 1 && codice <= CARTE_MAZZO; }
-
 int punti_carta(int codice) {
   // A selected card never reaches the scoring, but its mark must not change its value.
   if (codice > SEGNO_SELEZIONE) codice -= SEGNO_SELEZIONE;
-  if (!e_codice(codice)) return 0;
-  return PUNTI_CARTA[ValCarta(static_cast<std::uint8_t>(codice))];
+  if (!e_carta(codice)) return 0;
+  return PUNTI_CARTA[static_cast<std::size_t>(valore(codice))];
 }
 
 // A meld is a run when its last two cards share their suit.
 bool e_scala(int penultima, int ultima) {
-  return e_codice(penultima) && e_codice(ultima) &&
-         Seme(static_cast<std::uint8_t>(penultima)) == Seme(static_cast<std::uint8_t>(ultima));
+  return e_carta(penultima) && e_carta(ultima) && seme(penultima) == seme(ultima);
 }
 
 int valore_combinazione(bool scala, int ncarte, int punti) {

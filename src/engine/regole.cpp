@@ -20,12 +20,6 @@ constexpr int VALORI_SEME = 13;
 
 bool posto_valido(std::uint8_t trn) { return trn >= 1 && trn <= POSTI; }
 
-bool e_carta(int codice) { return codice >= 1 && codice <= CARTE_MAZZO; }
-
-// Value and suit of a row position; a separator or a hole is no card and has
-// neither (ValCarta would read the 1000 of a separator as some card).
-int valore(int codice) { return e_carta(codice) ? ValCarta(static_cast<std::uint8_t>(codice)) : 0; }
-int seme(int codice) { return e_carta(codice) ? Seme(static_cast<std::uint8_t>(codice)) : 0; }
 
 // Used positions of a row, never more than the row has.
 int usate(const StatoTavolo& st, std::uint8_t trn) {

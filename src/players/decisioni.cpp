@@ -25,10 +25,6 @@ constexpr char MANCANTE = '_';
 constexpr int VALORI = 13;
 constexpr int SEMI = 4;
 
-bool e_carta(int codice) { return codice >= 1 && codice <= CARTE_MAZZO; }
-int valore(int codice) { return e_carta(codice) ? ValCarta(static_cast<std::uint8_t>(codice)) : 0; }
-// Only cards have a suit: a separator or an empty place reads 0.
-int seme(int codice) { return e_carta(codice) ? Seme(static_cast<std::uint8_t>(codice)) : 0; }
 int faccia_di(int s, int v) { return (s - 1) * VALORI + v; }
 
 int carte_in_mano(const StatoTavolo& st, int trn) { return std::min<int>(st.ncarte[trn], MAX_CARTE_MANO); }

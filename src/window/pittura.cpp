@@ -35,10 +35,6 @@ struct Disposizione {
   float x_colonna(int trn) const { return trn == 2 ? 20.0F : 2.0F * cx - H - 20.0F; }
 };
 
-// Cards are painted only for positions that hold a card: a stray 0 (or any
-// other value) in a hand never reaches the picture stores.
-bool e_carta(int codice) { return codice >= 1 && codice <= CARTE_MAZZO; }
-
 int carte_in_mano(const StatoTavolo& st, int trn) { return std::min<int>(st.ncarte[trn], MAX_CARTE_MANO); }
 
 // Calls `stampa` with each character of a name in turn: letters beyond ASCII

@@ -12,7 +12,7 @@ namespace gavorello {
 namespace {
 
 // Only codes of a card have a face to show; separators and anything else paint nothing.
-int faccia_da_mostrare(int codice) { return codice >= 1 && codice <= CARTE_MAZZO ? faccia(codice) : 0; }
+int faccia_da_mostrare(int codice) { return e_carta(codice) ? faccia(codice) : 0; }
 
 int posizioni_in_riga(const StatoTavolo& st, int trn) { return std::min<int>(st.ntavolo[trn], MAX_TAVOLO); }
 

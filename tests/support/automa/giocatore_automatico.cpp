@@ -21,9 +21,6 @@ using Evento = std::function<void(GestoreEventi&)>;
 
 // --- Cards as the policy sees them ---------------------------------------------------------
 
-int valore(int codice) { return ValCarta(static_cast<std::uint8_t>(codice)); }
-int seme(int codice) { return Seme(static_cast<std::uint8_t>(codice)); }
-
 struct Combinazione {
   int inizio, fine;  // row positions of its first and last card
 };
