@@ -131,8 +131,6 @@ class Partita {
   Partita(const Partita&) = delete;
   Partita& operator=(const Partita&) = delete;
 
-  bool stallata() const { return stallata_; }
-
   // True when the game ran to its end; false when the run stopped in it.
   bool gioca() {
     // What the window's start-up does before the game loop: the options, the
@@ -178,6 +176,9 @@ class Partita {
     p.Gioco2 = [this, gioco2](std::uint8_t trn) { turno(trn, [&] { gioco2(trn); }); };
     p.risultato = [this, risultato] {
       const std::string prima = traccia_.attiva() ? stato_json(st_) : std::string();
+      bool chiusa = false;
+      for (int posto = 1; posto <= POSTI; ++posto) chiusa = chiusa || st_.ncarte[posto] == 0;
+      if (!chiusa) ++r_.mani_morte;
       risultato();
       ++r_.mani;
       fine_mano_ = true;
@@ -202,7 +203,8 @@ class Partita {
     const std::string errore = verifica_tavolo(st_, st_.ncarte[posto] == 0);
     if (!errore.empty()) fallisci("after the turn of seat " + std::to_string(posto) + ": " + errore);
     if (accessi_fuori_limite() != 0) fallisci("an array was indexed out of range");
-    if (turno_mano_ > TURNI_MASSIMI) stallo();
+    if (turno_mano_ > TURNI_MASSIMI) fallisci("the hand does not end");
+    firma(st_);
     if (traccia_.attiva()) {
       traccia_.riga("{\"ev\":\"turn\",\"g\":" + std::to_string(numero_traccia_) + ",\"h\":" + std::to_string(st_.nmano) +
                     ",\"n\":" + std::to_string(turno_mano_) + ",\"seat\":" + std::to_string(posto) +
@@ -210,22 +212,27 @@ class Partita {
     }
   }
 
-  // A hand no seat has closed in this many turns. The rules allow it: with
-  // every meld on the table full or blocked, a seat of three cards or fewer
-  // (which never lays a new meld) and a user holding one or two cards can
-  // only draw and discard, for ever. Then every hand is that small; a long
-  // hand with a larger one is a fault.
+  // Every hand ends: one that no seat can close any more ends as soon as that
+  // is so. A hand still going after this many turns is a fault.
   static constexpr std::int64_t TURNI_MASSIMI = 5000;
-  void stallo() {
+
+  // Folds the table after a turn into the play's fingerprint (FNV-1a).
+  void firma(const StatoTavolo& st) {
+    std::uint64_t h = r_.firma_gioco;
+    const auto unisci = [&h](int v) {
+      h ^= static_cast<std::uint64_t>(static_cast<std::uint16_t>(v));
+      h *= 0x100000001b3ULL;
+    };
     for (int posto = 1; posto <= POSTI; ++posto) {
-      if (st_.ncarte[posto] > 3) fallisci("the hand does not end");
+      unisci(st.ncarte[posto]);
+      for (int k = 1; k <= st.ncarte[posto]; ++k) unisci(st.carte[posto][k]);
+      unisci(st.ntavolo[posto]);
+      for (int c = 1; c <= st.ntavolo[posto]; ++c) unisci(st.tavolo[posto][c]);
     }
-    // The player gives this game up, as a person at the table would.
-    ++r_.stalli;
-    stallata_ = true;
-    std::fprintf(stderr, "game %lld, hand %d: no seat can close; the player leaves the game\n",
-                 static_cast<long long>(numero_), static_cast<int>(st_.nmano));
-    tk_.richiedi_uscita();
+    unisci(st.npozzo);
+    unisci(st.pozzo[st.npozzo]);
+    unisci(st.cima_tallone);
+    r_.firma_gioco = h;
   }
 
   bool basta_mani() const { return o_.partite == 0 && o_.mani > 0 && r_.mani >= o_.mani; }
@@ -276,7 +283,6 @@ class Partita {
   std::int64_t turni_partita_ = 0;
   bool fine_mano_ = false;
   bool finita_ = false;
-  bool stallata_ = false;
 };
 
 }  // namespace
@@ -293,11 +299,7 @@ RisultatoSimulazione simula(const OpzioniSimulazione& o) {
     if (o.sola_partita) break;
     if (o.partite > 0 && r.partite >= o.partite) break;
     if (o.partite == 0 && r.mani >= o.mani) break;
-    if (!finita && o.partite == 0 && partita->stallata() == false) break;
-    // Hands that cannot end are rare; many of them mean a fault, not chance.
-    if (r.stalli > 3 && r.stalli * 100 > numero) {
-      throw FallimentoSimulazione("too many hands that no seat could close", numero, 0, 0);
-    }
+    if (!finita && o.partite == 0) break;
   }
   traccia.chiudi();
   r.secondi = std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count();

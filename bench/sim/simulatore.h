@@ -34,7 +34,10 @@ struct RisultatoSimulazione {
   std::int64_t mani = 0;
   std::int64_t turni = 0;
   std::int64_t calate_rifiutate_provate = 0;  // lays the policy knew the rules refuse
-  std::int64_t stalli = 0;  // games given up in a hand that no seat could close
+  std::int64_t mani_morte = 0;  // hands that ended because no seat could close them any more
+  // A fingerprint of the play: every table after every turn, folded in order.
+  // The same seed gives the same fingerprint until the way the game plays changes.
+  std::uint64_t firma_gioco = 0xcbf29ce484222325ULL;
   std::array<int, 2> totali_ultima_partita{};  // partnerships 1 and 2 when the last game stopped
   double secondi = 0;
 };

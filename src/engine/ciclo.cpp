@@ -14,6 +14,8 @@ const Controllo kNomiGiocatori{Nome::personalize_players};
 const Controllo kContinua{Nome::menu_continue};
 const Controllo kRipeti{Nome::menu_replay};
 
+constexpr const char* MESSAGGIO_MANO_MORTA = "Nessuno può più chiudere: la mano finisce qui";
+
 void nuova_partita(Gioco& g) {
   StatoTavolo& st = g.st;
   st.nmano = 1;
@@ -38,6 +40,12 @@ void gioca_turni(Gioco& g) {
       g.passi.Gioco1();
     }
     if (st.ncarte[st.turno] == 0) return;  // the seat that just played has closed
+    // A hand nobody can ever close ends here, with no closer.
+    if (g.passi.mano_morta()) {
+      g.tk.imposta_puntatore(Puntatore::predefinito);
+      g.tk.messaggio(MESSAGGIO_MANO_MORTA);
+      return;
+    }
     st.turno = posto_dopo(st.turno);
   }
 }

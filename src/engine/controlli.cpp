@@ -12,7 +12,6 @@ namespace gavorello {
 
 namespace {
 
-
 int carte_altrove(const StatoTavolo& st) {
   int n = std::clamp<int>(st.npozzo, 0, MAX_POZZO);
   for (int posto = 1; posto <= POSTI; ++posto) {

@@ -19,7 +19,7 @@ inline constexpr std::int16_t FINE_COMBINAZIONE = 1000;  // closes every meld in
 // Fixed sizes of the table.
 inline constexpr int POSTI = 4;              // seats 1..4
 inline constexpr int MAX_CARTE_MANO = 14;    // 13 dealt plus one drawn
-inline constexpr int MAX_TAVOLO = 30;        // positions of a meld row
+inline constexpr int MAX_TAVOLO = 30;        // positions of a meld row (one more while an attach works)
 inline constexpr int MAX_POZZO = 52;         // discard pile
 inline constexpr int MAX_MANI = 10;          // hands the score table shows
 inline constexpr int LUNGHEZZA_SCHEMA = 52;  // one character per face

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/mano.h"
+#include "engine/mano_morta.h"
 #include "engine/punteggio.h"
 #include "engine/scelta_cartaro.h"
 #include "engine/turno_utente.h"
@@ -26,6 +27,7 @@ PassiGioco passi_del_gioco(Gioco& g) {
   p.Gioco2 = [&g](std::uint8_t trn) { Gioco2(g, trn); };
   p.scopro_carte = [&g] { scopro_carte(g); };
   p.risultato = [&g] { risultato(g); };
+  p.mano_morta = [&g] { return mano_morta(g.st); };
   return p;
 }
 

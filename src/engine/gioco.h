@@ -26,6 +26,8 @@ struct PassiGioco {
   std::function<void(std::uint8_t)> Gioco2;
   std::function<void()> scopro_carte;
   std::function<void()> risultato;
+  // Whether nobody can close the hand any more (asked after every turn).
+  std::function<bool()> mano_morta;
 };
 
 struct Gioco {

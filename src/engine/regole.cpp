@@ -27,6 +27,13 @@ int usate(const StatoTavolo& st, std::uint8_t trn) {
   return n > MAX_TAVOLO ? MAX_TAVOLO : n;
 }
 
+// The same while an attach is at work: its one-card meld may take the spare
+// position past the row's last.
+int usate_in_attacco(const StatoTavolo& st, std::uint8_t trn) {
+  const int n = st.ntavolo[trn];
+  return n > MAX_TAVOLO + 1 ? MAX_TAVOLO + 1 : n;
+}
+
 // The step from King to Ace counts as a step of one.
 bool segue(int sinistra, int destra) { return destra == sinistra + 1 || (sinistra == 13 && destra == 1); }
 
@@ -45,7 +52,7 @@ int lunghezza(const Riga& riga, int ultima) {
 bool attacco_ben_formato(const StatoTavolo& st, std::uint8_t trn) {
   if (!posto_valido(trn)) return false;
   const Riga& riga = st.tavolo[trn];
-  const int n = usate(st, trn);
+  const int n = usate_in_attacco(st, trn);
   if (n < 4 || n != st.ntavolo[trn]) return false;
   if (riga[n] != FINE_COMBINAZIONE || !e_carta(riga[n - 1]) || riga[n - 2] != FINE_COMBINAZIONE) return false;
   const int u = st.pos_ultima;
@@ -120,25 +127,23 @@ int numero_combinazione(const Riga& riga, int pos) {
   return numero;
 }
 
-// The band hit test: the row as a strip of bands, one per meld, each as wide
-// as its cards plus two, the appended card's band (three more) counting for
-// the meld laid before it. Bounds are strict. Gives the target's last card,
-// or 0 when the press lies in no band.
+// The meld under a press: the card painted uppermost under Xval along the
+// row, as the row is painted (position c from centro_x - 110 + (c - 1) * W/5,
+// W wide, each card over the one before); the card just appended is not
+// painted yet and names nothing. Bounds are strict. Gives the last card of the
+// meld that holds that card, or 0 when no painted card lies under the press.
 int bersaglio(const StatoTavolo& st, std::uint8_t trn, float Xval) {
   const Riga& riga = st.tavolo[trn];
-  const int n = usate(st, trn);
-  const float passo_banda = st.larghezza_carta / 5.0F;
-  float inizio_banda = st.centro_x - 110.0F;
-  float fine_banda = inizio_banda;
-  for (int p = 1; p <= n; ++p) {
-    if (riga[p] != FINE_COMBINAZIONE) {
-      fine_banda += passo_banda;
-      continue;
-    }
-    fine_banda += 2.0F * passo_banda;
-    if (p == n) fine_banda += 3.0F * passo_banda;
-    if (inizio_banda < Xval && Xval < fine_banda) return p == n ? p - 3 : p - 1;
-    inizio_banda = fine_banda;
+  const int dipinte = usate_in_attacco(st, trn) - 2;
+  const float W = st.larghezza_carta;
+  const float x0 = st.centro_x - 110.0F;
+  for (int c = dipinte; c >= 1; --c) {
+    if (!e_carta(riga[c])) continue;
+    const float sinistra = x0 + static_cast<float>(c - 1) * W / 5.0F;
+    if (!(sinistra < Xval && Xval < sinistra + W)) continue;
+    int ultima = c;
+    while (ultima < dipinte && e_carta(riga[ultima + 1])) ++ultima;
+    return ultima;
   }
   return 0;
 }
@@ -268,11 +273,13 @@ void controllo_calata(StatoTavolo& st, std::uint8_t trn, float Xval) {
   if (!posto_valido(trn)) return;
   const Riga& riga = st.tavolo[trn];
   const int n = st.ntavolo[trn];
-  if (n < 2 || n > MAX_TAVOLO || riga[n] != FINE_COMBINAZIONE) return;
+  // Only an attach's one-card meld may stand in the spare position.
+  const int massimo = st.nselezionate == 1 ? MAX_TAVOLO + 1 : MAX_TAVOLO;
+  if (n < 2 || n > massimo || riga[n] != FINE_COMBINAZIONE) return;
 
   if (st.nselezionate == 1) {
-    // A press in no band names no meld: refused, and the pos_ultima of some
-    // earlier attach is not used.
+    // A press on no painted card names no meld: refused, and the pos_ultima
+    // of some earlier attach is not used.
     const int u = bersaglio(st, trn, Xval);
     if (u < 1) return;
     st.pos_ultima = static_cast<std::int16_t>(u);

@@ -18,7 +18,11 @@ template <typename T>
 using PerCoppia = Serie<T, 0, 2>;  // partnerships 1..2
 
 using Mano = Serie<std::int16_t, 0, MAX_CARTE_MANO>;
-using Riga = Serie<std::int16_t, 0, MAX_TAVOLO>;
+// A meld row holds at most MAX_TAVOLO positions between operations. One more
+// is room for an attach at work: the card goes in as a one-card meld (card and
+// separator) before the rules take one position back, so a row of 29
+// positions still takes a card.
+using Riga = Serie<std::int16_t, 0, MAX_TAVOLO + 1>;
 
 // One partnership's column of the score sheet, hands counted from 1. It grows
 // with the game, so every hand has its cell however long the game goes on; a
@@ -80,6 +84,10 @@ struct StatoTavolo {
   std::uint8_t cartaro = 0;
   std::uint8_t azione = 0;
   float x_clic = 0;
+  // Beside x_clic, for a press on the user's hand: the position of the card
+  // painted uppermost under it (a raised card's top, the whole face of the
+  // last card), 0 when the press named none.
+  std::uint8_t carta_clic = 0;
   Flag pescato = FALSO;
   std::int16_t nselezionate = 0;
   Flag esito_calata = FALSO;

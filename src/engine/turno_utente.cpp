@@ -19,9 +19,11 @@ namespace {
 
 bool selezionata(int codice) { return codice > SEGNO_SELEZIONE; }
 
-// The hand position under the click: the fan's left edge and step, as the
-// hand row is painted; a click past the last card takes the last card.
+// The hand position under the click: the card the table input found under
+// the press; failing that, from the fan's left edge and step, as the hand row
+// is painted, a click past the last card taking the last card.
 int posizione_clic(const StatoTavolo& st) {
+  if (st.carta_clic >= 1 && st.carta_clic <= st.ncarte[1]) return st.carta_clic;
   const double passo = static_cast<double>(st.larghezza_carta) / st.divisore_passo;
   const double sinistra = static_cast<double>(st.centro_x) - 7.5 * passo;
   int pos = static_cast<int>(std::floor((static_cast<double>(st.x_clic) - sinistra) / passo)) + 1;
@@ -107,8 +109,11 @@ void cala(Gioco& g, std::uint8_t T) {
 
   // Refused silently: two cards, fewer than three on an empty row, or more
   // than the row's positions can take (checked before anything is written).
+  // A new meld takes its cards and a separator; an attached card joins a meld
+  // and takes one position in the end.
   const int riga = st.ntavolo[T];
-  if (n == 2 || (riga == 0 && n < 3) || riga + n + 1 > MAX_TAVOLO) {
+  const int posizioni_nuove = n == 1 ? 1 : n + 1;
+  if (n == 2 || (riga == 0 && n < 3) || riga + posizioni_nuove > MAX_TAVOLO) {
     st.nselezionate = 0;
     ridisegno_carte(g);
     return;
@@ -176,6 +181,7 @@ bool scarta(Gioco& g) {
 std::uint8_t aspetta_azione(Gioco& g) {
   StatoTavolo& st = g.st;
   st.azione = NESSUNA_AZIONE;
+  st.carta_clic = 0;
   g.tk.imposta_puntatore(Puntatore::predefinito);
   struct InAttesa {
     StatoTavolo& st;

@@ -335,8 +335,10 @@ void Provo_Attacco(Gioco& g, std::uint8_t trn, std::uint8_t PTrn) {
     if (pos_riga > posizioni_in_riga(st, PTrn)) return;
     const int pos_coda = pos_riga - 1;
 
-    // A card goes in as a one-card meld before the rules take one position back.
-    const bool spazio = st.ntavolo[PTrn] + 2 <= MAX_TAVOLO;
+    // An attached card takes one position of the row in the end (it goes in
+    // as a one-card meld, in the row's spare position if need be, before the
+    // rules take one back): a full row takes nothing.
+    const bool spazio = st.ntavolo[PTrn] + 1 <= MAX_TAVOLO;
     if (spazio && pos_coda >= pos_testa) {
       const bool scala = pos_coda > pos_testa && seme(st.tavolo[PTrn][pos_coda]) != 0 &&
                          seme(st.tavolo[PTrn][pos_coda]) == seme(st.tavolo[PTrn][pos_coda - 1]);

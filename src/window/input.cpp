@@ -16,34 +16,57 @@ constexpr const char* SUGGERIMENTO_PESCA = "PESCARE";
 const Controllo kNomiGiocatori{Nome::personalize_players};
 const Controllo kConferma{Nome::Shape1, 1};
 
-// The regions of the table that answer presses. Every bound is strict: a press
-// exactly on a bound lies outside.
+// The regions of the table that answer presses, as the table is painted.
+// Every bound is strict: a press exactly on a bound lies outside.
 struct Regioni {
   explicit Regioni(const StatoTavolo& s)
-      : st(s), cx(s.centro_x), cy(s.centro_y), W(s.larghezza_carta), H(s.altezza_carta),
-        passo(s.larghezza_carta / static_cast<float>(s.divisore_passo)) {}
+      : st(s), cx(s.centro_x), cy(s.centro_y), W(s.larghezza_carta), H(s.altezza_carta) {}
 
   const StatoTavolo& st;
-  float cx, cy, W, H, passo;
+  float cx, cy, W, H;
 
   bool mazzo(float X, float Y) const { return cx - W / 2 < X && X < cx + W / 2 && cy - H / 2 < Y && Y < cy + H / 2; }
   bool banda_pile(float Y) const { return cy - H / 2 < Y && Y < cy + H / 2; }
   bool pozzo(float X) const { return cx - W < X && X < cx; }
   bool tallone(float X) const { return cx < X && X < cx + W; }
-  bool riga_mano(float X, float Y) const {
+
+  // The user's hand as painted: card i from the fan's left edge plus i - 1
+  // steps, a whole card wide, 25 units higher when selected, each card over
+  // the one before. Gives the card painted uppermost under the press (the
+  // whole face of the last card answers, and a raised card's top), 0 for none.
+  int carta_sotto(float X, float Y) const {
     // The X bounds in double precision, as the hand position is computed.
-    const double p = static_cast<double>(st.larghezza_carta) / st.divisore_passo;
-    const double xl = static_cast<double>(st.centro_x) - 7.5 * p;
+    const double passo = static_cast<double>(W) / st.divisore_passo;
+    const double sinistra_mano = static_cast<double>(cx) - 7.5 * passo;
     const double x = X;
-    return xl < x && x < xl + st.ncarte[1] * p && 2 * cy - H - 20 < Y && Y < 2 * cy - 20;
+    for (int i = std::min<int>(st.ncarte[1], MAX_CARTE_MANO); i >= 1; --i) {
+      const double sinistra = sinistra_mano + (i - 1) * passo;
+      if (!(sinistra < x && x < sinistra + W)) continue;
+      const float alto = 2 * cy - H - (st.carte[1][i] > SEGNO_SELEZIONE ? 45.0F : 20.0F);
+      if (alto < Y && Y < alto + H) return i;
+    }
+    return 0;
   }
-  bool calate_proprie(float Y) const { return Y > cy + H + 20; }
-  bool calate_compagno(float Y) const { return H + 50 < Y && Y < 2 * H + 50; }
-  bool zona_freccia(float X, float Y) const {
-    const float x1 = cx - 110;
-    const float x2 = x1 + 13 * passo + 26 * W / 36;
-    return x1 < X && X < x2 && ((cy + H + 20 < Y && Y < cy + 2 * H + 20) || calate_compagno(Y));
+
+  // The strips where the meld rows of seats 1 and 3 are painted, from their
+  // first position to the end of a full row. Neither reaches over the piles
+  // or the user's hand (the hand's top is a raised card's).
+  bool lungo_la_striscia(float X) const {
+    const float x0 = cx - 110;
+    return x0 < X && X < x0 + static_cast<float>(MAX_TAVOLO - 1) * W / 5 + W;
   }
+  bool calate_proprie(float X, float Y) const {
+    const float alto = std::max(2 * cy - 53 - 2 * H, cy + H / 2);
+    const float basso = std::min(2 * cy - 53 - H, 2 * cy - H - 45);
+    return lungo_la_striscia(X) && alto < Y && Y < basso;
+  }
+  bool calate_compagno(float X, float Y) const {
+    const float alto = H + 53;
+    const float basso = std::min(alto + H, cy - H / 2);
+    return lungo_la_striscia(X) && alto < Y && Y < basso;
+  }
+  // The up arrow shows over the two meld areas.
+  bool zona_freccia(float X, float Y) const { return calate_proprie(X, Y) || calate_compagno(X, Y); }
 };
 
 bool in_conferma(const Toolkit& tk, float X, float Y) {
@@ -89,8 +112,8 @@ void suggerisci_pesca(Gioco& g) {
 
 void calate(StatoTavolo& st, const Regioni& r, float X, float Y) {
   st.x_clic = X;
-  if (r.calate_proprie(Y)) st.azione = CALA_PROPRIE;
-  if (r.calate_compagno(Y)) st.azione = CALA_COMPAGNO;
+  if (r.calate_proprie(X, Y)) st.azione = CALA_PROPRIE;
+  if (r.calate_compagno(X, Y)) st.azione = CALA_COMPAGNO;
 }
 
 }  // namespace
@@ -115,8 +138,10 @@ void Form_MouseDown(Gioco& g, std::int16_t Button, std::int16_t, float X, float 
       if (st.attesa_utente) suggerisci_pesca(g);
       return;
     }
-    if (r.riga_mano(X, Y) && st.ncarte[1] > 1) {
+    const int carta = r.carta_sotto(X, Y);
+    if (carta != 0 && st.ncarte[1] > 1) {
       st.x_clic = X;
+      st.carta_clic = static_cast<std::uint8_t>(carta);
       st.azione = SELEZIONA;
     }
     return;
@@ -142,8 +167,10 @@ void Form_MouseDown(Gioco& g, std::int16_t Button, std::int16_t, float X, float 
   if (st.turno != 1) return;
 
   if (st.pescato != FALSO) {
-    if (r.riga_mano(X, Y)) {
+    const int carta = r.carta_sotto(X, Y);
+    if (carta != 0) {
       st.x_clic = X;
+      st.carta_clic = static_cast<std::uint8_t>(carta);
       st.azione = SCARTA;
     }
     return;

@@ -68,8 +68,10 @@ TEST_P(AttaccoComputer, AlPiuUnaCartaPerCombinazione) {
   EXPECT_EQ(accessi_fuori_limite(), 0U);
 }
 
-// Rows that leave one and two positions free.
+// Rows that leave one and two positions free, and a full one.
 const char* const kRiga29 = "AH 2H 3H 4H 5H 6H 7H 8H 9H 10H JH QH KH | 2D 3D 4D 5D | 6C 7C 8C 9C 10C | QS QH QD |";
+const char* const kRiga29Dopo = "AH 2H 3H 4H 5H 6H 7H 8H 9H 10H JH QH KH | 2D 3D 4D 5D | 6C 7C 8C 9C 10C | QS QH QC QD |";
+const char* const kRiga30 = "AH 2H 3H 4H 5H 6H 7H 8H 9H 10H JH QH KH | 2D 3D 4D 5D | 6C 7C 8C 9C 10C | 2S 3S 4S 5S |";
 const char* const kRiga28 = "AH 2H 3H 4H 5H 6H 7H 8H 9H 10H JH QH KH | 2D 3D 4D 5D | 6C 7C 8C 9C | QS QH QD |";
 const char* const kRiga28Dopo = "AH 2H 3H 4H 5H 6H 7H 8H 9H 10H JH QH KH | 2D 3D 4D 5D | 6C 7C 8C 9C | QS QH QC QD |";
 
@@ -104,7 +106,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "2C 5D KS", 1, true},
         CasoAttacco{"carta_di_prova_che_non_entra", PROPRIA, "6H 7H 8H |", "2C 5D KS 4S", true, "6H 7H 8H |",
                     "2C 5D KS 4S", 0, false},
-        CasoAttacco{"riga_con_un_posto_libero", COMPAGNO, kRiga29, "QC 9H", false, kRiga29, "QC 9H", 0, false},
+        // An attached card takes one position in the end: the last free one will do.
+        CasoAttacco{"riga_con_un_posto_libero", COMPAGNO, kRiga29, "QC 9H", false, kRiga29Dopo, "9H", 1, false},
+        CasoAttacco{"riga_piena", COMPAGNO, kRiga30, "6S AS 9H", false, kRiga30, "6S AS 9H", 0, false},
         CasoAttacco{"riga_con_due_posti_liberi", COMPAGNO, kRiga28, "QC 9H", false, kRiga28Dopo, "9H", 1, false},
         // A set whose last three cards repeat a suit names no missing suit.
         CasoAttacco{"tris_con_un_seme_ripetuto", COMPAGNO, "8H 8D 8H |", "8C 8S 9H", false, "8H 8D 8H |",

@@ -124,6 +124,7 @@ struct Partita {
     p.Gioco1 = [gioca] { gioca(1); };
     p.Gioco2 = [gioca](std::uint8_t trn) { gioca(trn); };
     p.scopro_carte = [] {};
+    p.mano_morta = [] { return false; };
     p.risultato = [this] {
       ++risultati;
       const std::size_t k = static_cast<std::size_t>(b.st.nmano) - 1;

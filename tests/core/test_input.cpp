@@ -55,8 +55,10 @@ constexpr auto NORM = Puntatore::predefinito;
 constexpr auto SU = Puntatore::freccia_su;
 
 // At the design size: piles in the band Y 252.875..347.125, discard pile X
-// 340..400, stock 400..460; hand row X 250..250 + 20n, Y 485.75..580; own meld
-// area Y > 414.25; partner's Y 144.25..238.5.
+// 340..400, stock 400..460; the hand's cards from X 250 + 20(i - 1), 60 wide,
+// Y 485.75..580 (a selected one 25 higher); the meld areas are the strips where
+// the rows are painted, X 290..698, own Y 358.5..452.75, partner's Y
+// 147.25..241.5.
 INSTANTIATE_TEST_SUITE_P(
     Regioni, Pressioni,
     ::testing::Values(
@@ -65,16 +67,24 @@ INSTANTIATE_TEST_SUITE_P(
         CasoPressione{"fra_le_pile_esattamente", SX, 400, 300, NORM, 1, false, 13, NESSUNA_AZIONE, 400},
         CasoPressione{"sul_bordo_della_banda", SX, 370, 252.875F, NORM, 1, false, 13, NESSUNA_AZIONE, 370},
         CasoPressione{"bordo_sinistro_del_pozzo", SX, 340, 300, NORM, 1, false, 13, NESSUNA_AZIONE, 340},
-        CasoPressione{"prima_di_pescare_la_mano_e_area_propria", SX, 300, 530, NORM, 1, false, 13, CALA_PROPRIE, 300},
-        CasoPressione{"prima_di_pescare_area_del_compagno", SX, 20, 200, NORM, 1, false, 13, CALA_COMPAGNO, 20},
-        CasoPressione{"bordo_area_propria", SX, 300, 414.25F, NORM, 1, false, 13, NESSUNA_AZIONE, 300},
+        CasoPressione{"prima_di_pescare_la_mano_non_cala", SX, 300, 530, NORM, 1, false, 13, NESSUNA_AZIONE, 300},
+        CasoPressione{"prima_di_pescare_area_propria", SX, 300, 420, NORM, 1, false, 13, CALA_PROPRIE, 300},
+        CasoPressione{"prima_di_pescare_area_del_compagno", SX, 300, 200, NORM, 1, false, 13, CALA_COMPAGNO, 300},
+        CasoPressione{"a_sinistra_delle_strisce", SX, 20, 200, NORM, 1, false, 13, NESSUNA_AZIONE, 20},
+        CasoPressione{"bordo_alto_area_propria", SX, 300, 358.5F, NORM, 1, false, 13, NESSUNA_AZIONE, 300},
+        CasoPressione{"bordo_basso_area_propria", SX, 300, 452.75F, NORM, 1, false, 13, NESSUNA_AZIONE, 300},
         CasoPressione{"scarto", SX, 260, 500, NORM, 1, true, 13, SCARTA, 260},
-        CasoPressione{"oltre_la_riga_della_mano", SX, 510, 500, NORM, 1, true, 13, NESSUNA_AZIONE, NESSUNA_X},
+        CasoPressione{"faccia_dell_ultima_carta", SX, 545, 500, NORM, 1, true, 13, SCARTA, 545},
+        CasoPressione{"oltre_l_ultima_carta", SX, 550, 500, NORM, 1, true, 13, NESSUNA_AZIONE, NESSUNA_X},
         CasoPressione{"sopra_la_riga_della_mano", SX, 260, 485.75F, NORM, 1, true, 13, NESSUNA_AZIONE, NESSUNA_X},
         CasoPressione{"mano_vuota", SX, 260, 500, NORM, 1, true, 0, NESSUNA_AZIONE, NESSUNA_X},
         CasoPressione{"area_propria_senza_freccia", SX, 300, 420, NORM, 1, true, 13, NESSUNA_AZIONE, NESSUNA_X},
         CasoPressione{"area_propria_con_la_freccia", SX, 300, 420, SU, 1, true, 13, CALA_PROPRIE, 300},
-        CasoPressione{"freccia_sulla_mano_cala", SX, 300, 490, SU, 1, true, 13, CALA_PROPRIE, 300},
+        CasoPressione{"freccia_sulla_mano_non_cala", SX, 300, 490, SU, 1, true, 13, NESSUNA_AZIONE, 300},
+        CasoPressione{"parte_alta_della_riga_propria", SX, 300, 362, SU, 1, true, 13, CALA_PROPRIE, 300},
+        CasoPressione{"fine_della_riga_piena", SX, 697, 200, SU, 1, true, 13, CALA_COMPAGNO, 697},
+        CasoPressione{"oltre_la_riga_piena", SX, 698, 200, SU, 1, true, 13, NESSUNA_AZIONE, 698},
+        CasoPressione{"fra_le_righe", SX, 300, 300, SU, 1, true, 13, NESSUNA_AZIONE, 300},
         CasoPressione{"area_compagno_con_la_freccia", SX, 300, 200, SU, 1, true, 13, CALA_COMPAGNO, 300},
         CasoPressione{"seleziona", DX, 260, 500, NORM, 1, true, 13, SELEZIONA, 260},
         CasoPressione{"seleziona_con_una_carta", DX, 260, 500, NORM, 1, true, 1, NESSUNA_AZIONE, NESSUNA_X},
@@ -207,14 +217,18 @@ TEST_P(Movimenti, LaFrecciaSulleAreeDelleCalate) {
   EXPECT_EQ(p.tk.puntatore(), c.atteso);
 }
 
-// The up-arrow zone at the design size: X 290..593.33, Y 414.25..508.5 or 144.25..238.5.
+// The up arrow shows over the meld areas: at the design size X 290..698, Y
+// 358.5..452.75 or 147.25..241.5.
 INSTANTIATE_TEST_SUITE_P(
     Zona, Movimenti,
     ::testing::Values(CasoMovimento{"area_propria", 300, 420, 1, 0, SU},
                       CasoMovimento{"area_compagno", 590, 200, 1, 0, SU},
                       CasoMovimento{"bordo_sinistro", 290, 420, 1, 0, NORM},
-                      CasoMovimento{"oltre_il_destro", 594, 420, 1, 0, NORM},
-                      CasoMovimento{"sotto_la_zona", 300, 508.5F, 1, 0, NORM},
+                      CasoMovimento{"parte_alta_della_riga_propria", 300, 360, 1, 0, SU},
+                      CasoMovimento{"fine_della_riga_piena", 697, 420, 1, 0, SU},
+                      CasoMovimento{"bordo_destro", 698, 420, 1, 0, NORM},
+                      CasoMovimento{"sotto_la_zona", 300, 452.75F, 1, 0, NORM},
+                      CasoMovimento{"sulla_mano", 300, 500, 1, 0, NORM},
                       CasoMovimento{"turno_altrui_la_clessidra_se_ne_va", 300, 420, 3, 0, NORM},
                       CasoMovimento{"durante_la_scelta_del_cartaro", 300, 420, 1, ATTESA_MAZZO, NORM}),
     [](const auto& i) { return std::string(i.param.nome); });

@@ -353,22 +353,38 @@ TEST_P(AttaccoUtente, TrovaLaCombinazioneEApplicaLaRegola) {
 
 const std::string kTreCombinazioni = "5C 6C 7C | 8H 8D 8S | JD QD KD |";
 
+// The row is painted a step of W / 5 per position: position c from (c - 1)
+// steps, a whole card (5 steps) wide, each card over the one before. In
+// kTreCombinazioni the melds hold positions 1-3, 5-7 and 9-11; the last card
+// reaches step 15.
 INSTANTIATE_TEST_SUITE_P(
     Casi, AttaccoUtente,
     ::testing::Values(
-        // Bands (x0, 5s), (5s, 10s), (10s, 15s), and (15s, 21s) for the appended card.
-        CasoAttaccoUtente{"prima_banda", 1, kTreCombinazioni, "8C", 2.5F, true,
+        CasoAttaccoUtente{"prima_carta_della_prima", 1, kTreCombinazioni, "8C", 0.5F, true,
                           "5C 6C 7C 8C | 8S 8H 8D | JD QD KD |"},
-        CasoAttaccoUtente{"sulla_prima_carta_della_terza", 1, kTreCombinazioni, "8C", 8.5F, true,
+        CasoAttaccoUtente{"ultima_della_prima_sotto_la_seconda", 1, kTreCombinazioni, "4C", 3.5F, true,
+                          "4C 5C 6C 7C | 8S 8H 8D | JD QD KD |"},
+        CasoAttaccoUtente{"prima_carta_della_seconda", 1, kTreCombinazioni, "8C", 4.5F, true,
                           "5C 6C 7C | 8H 8D 8C 8S | JD QD KD |"},
-        CasoAttaccoUtente{"terza_banda_di_altro_seme", 1, kTreCombinazioni, "8C", 12.0F, false, ""},
-        CasoAttaccoUtente{"banda_della_carta_aggiunta", 1, kTreCombinazioni, "AD", 20.5F, true,
+        CasoAttaccoUtente{"carta_di_mezzo_della_seconda", 1, kTreCombinazioni, "8C", 5.5F, true,
+                          "5C 6C 7C | 8H 8D 8C 8S | JD QD KD |"},
+        CasoAttaccoUtente{"ultima_carta_della_seconda", 1, kTreCombinazioni, "8C", 7.5F, true,
+                          "5C 6C 7C | 8H 8D 8C 8S | JD QD KD |"},
+        CasoAttaccoUtente{"prima_carta_della_terza", 1, kTreCombinazioni, "10D", 8.5F, true,
+                          "5C 6C 7C | 8S 8H 8D | 10D JD QD KD |"},
+        CasoAttaccoUtente{"carta_di_mezzo_della_terza", 1, kTreCombinazioni, "AD", 9.5F, true,
                           "5C 6C 7C | 8S 8H 8D | JD QD KD AD |"},
-        CasoAttaccoUtente{"bordo_tra_prima_e_seconda", 1, kTreCombinazioni, "8C", 5.0F, false, ""},
-        CasoAttaccoUtente{"bordo_sinistro", 1, kTreCombinazioni, "8C", 0.0F, false, ""},
+        CasoAttaccoUtente{"ultima_carta_intera", 3, kTreCombinazioni, "AD", 14.5F, true,
+                          "5C 6C 7C | 8S 8H 8D | JD QD KD AD |"},
+        CasoAttaccoUtente{"sulla_terza_un_fiori", 1, kTreCombinazioni, "8C", 8.5F, false, ""},
+        // Exactly on a card's left edge the press lies on the card below it.
+        CasoAttaccoUtente{"bordo_sinistro_della_seconda", 1, kTreCombinazioni, "8C", 4.0F, true,
+                          "5C 6C 7C 8C | 8S 8H 8D | JD QD KD |"},
+        CasoAttaccoUtente{"bordo_sinistro_della_riga", 1, kTreCombinazioni, "8C", 0.0F, false, ""},
         CasoAttaccoUtente{"a_sinistra_della_riga", 1, kTreCombinazioni, "8C", -3.0F, false, ""},
-        CasoAttaccoUtente{"bordo_destro", 1, kTreCombinazioni, "AD", 21.0F, false, ""},
-        CasoAttaccoUtente{"a_destra_della_riga", 1, kTreCombinazioni, "AD", 30.0F, false, ""},
+        CasoAttaccoUtente{"bordo_destro_dell_ultima", 1, kTreCombinazioni, "AD", 15.0F, false, ""},
+        CasoAttaccoUtente{"oltre_l_ultima_carta", 1, kTreCombinazioni, "AD", 15.5F, false, ""},
+        CasoAttaccoUtente{"dove_andra_la_carta_aggiunta", 1, kTreCombinazioni, "AD", 17.5F, false, ""},
         CasoAttaccoUtente{"picche_su_scala_di_quadri", 1, "5D 6D 7D |", "7S", 2.0F, false, ""},
         CasoAttaccoUtente{"quadri_su_scala_di_quadri", 1, "5D 6D 7D |", "8D", 2.0F, true, "5D 6D 7D 8D |"},
         CasoAttaccoUtente{"seme_mancante_al_tris", 3, "7H 7D 7C |", "7S", 2.0F, true, "7H 7D 7S 7C |"},
@@ -378,6 +394,11 @@ INSTANTIATE_TEST_SUITE_P(
         // The fifteenth card: taken, but the run now holds a value twice and joins nothing.
         CasoAttaccoUtente{"quindicesima_carta_non_unisce", 3, kQuattordici + " | 2H' 3H' 4H' |", "KH'", 8.0F, true,
                           scala('H', 1, 13) + "KH' AH' | 2H' 3H' 4H' |"},
+        // A row of 29 positions still takes a card; the spare position holds the
+        // appended card's separator while the attach works.
+        CasoAttaccoUtente{"riga_di_ventinove_posizioni", 1,
+                          scala('H', 1, 13) + "| 2D 3D 4D 5D | 6C 7C 8C 9C 10C | QS QH QD |", "QC", 26.5F, true,
+                          scala('H', 1, 13) + "| 2D 3D 4D 5D | 6C 7C 8C 9C 10C | QS QH QC QD |"},
         CasoAttaccoUtente{"riga_senza_combinazioni", 1, "", "5H", 3.0F, false, ""}),
     [](const auto& i) { return std::string(i.param.nome); });
 

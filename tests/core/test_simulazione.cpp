@@ -43,15 +43,16 @@ TEST(Simulazione, LeSueVerificheColgonoUnaCartaPersaEDiconoDoveRipeterla) {
   }
 }
 
-// A hand the rules let no seat close (every meld full or blocked, every hand
-// of three cards or fewer): the player gives the game up, and the run goes on.
-TEST(Simulazione, UnaManoCheNessunoPuoChiudereFaLasciareLaPartita) {
+// The play of a seeded run, folded into one number. It changes whenever the
+// way the seats play changes (the computer seats' decisions, the rules, the
+// automatic user): then look at why, and pin the new number.
+TEST(Simulazione, LaFirmaDelGiocoNonCambiaDaSola) {
   OpzioniSimulazione o;
-  o.sola_partita = 468;
-  o.seme = 2;
+  o.partite = 20;
+  o.seme = 1;
   const RisultatoSimulazione r = simula(o);
-  EXPECT_EQ(r.stalli, 1);
-  EXPECT_EQ(r.partite, 0);
+  EXPECT_EQ(r.firma_gioco, 0xa91a13847aff45ceULL) << "the computer seats' play changed (play=" << std::hex << r.firma_gioco << ")";
+  EXPECT_EQ(r.partite, 20);
 }
 
 // The trace, line by line: every turn, then the hand's score; within a hand

@@ -9,6 +9,10 @@ PartitaDiProva::PartitaDiProva(DispositivoMci& onda) : TavoloDiProva({400, 300, 
   tk.imposta_scala(LARGHEZZA_LOGICA, ALTEZZA_LOGICA);
 }
 
+PartitaDiProva::PartitaDiProva(Disposizione misure) : TavoloDiProva(misure) {
+  tk.imposta_scala(LARGHEZZA_LOGICA, ALTEZZA_LOGICA);
+}
+
 void PartitaDiProva::in_gioco() {
   st.fattore_velocita = 0.5F;
   st.fattore_carte = 1.0F;

@@ -14,6 +14,8 @@ namespace gavorello {
 struct PartitaDiProva : TavoloDiProva {
   PartitaDiProva() : PartitaDiProva(muto_onda) {}
   explicit PartitaDiProva(DispositivoMci& onda);
+  // The same hand on a table of another size.
+  explicit PartitaDiProva(Disposizione misure);
 
   // Sets up the hand in play described above.
   void in_gioco();

@@ -124,11 +124,8 @@ struct GiocatoreAutomatico::Impl {
     return cx() - 7.5F * passo() + (static_cast<float>(pos) - 0.5F) * passo();
   }
   float y_mano() const { return 2 * cy() - 20 - H() / 2; }
-  float y_area(int riga) const { return riga == 1 ? cy() + H() + 20 + H() / 4 : H() + 50 + H() / 2; }
-  bool in_zona(float x) const {
-    const float x1 = cx() - 110;
-    return x1 + 1 < x && x < x1 + 13 * passo() + 26 * W() / 36 - 1;
-  }
+  // Halfway up the strip where a row of melds is painted.
+  float y_area(int riga) const { return riga == 1 ? 2 * cy() - 53 - 2 * H() + H() / 2 : H() + 53 + H() / 2; }
 
   // The user's hand as plain codes, positions from 0, without allocating.
   struct ManoVista {
@@ -239,21 +236,26 @@ struct GiocatoreAutomatico::Impl {
     const int n = static_cast<int>(h.size());
     if (n < 2) return false;  // a single card cannot be selected
     const float s = W() / 5;
+    const float x0 = cx() - 110;
     for (const int riga : {1, 3}) {
-      if (st_.ntavolo[riga] == 0 || st_.ntavolo[riga] + 2 > MAX_TAVOLO) continue;
-      float inizio = cx() - 110;
-      for (const Combinazione& m : combinazioni(st_, riga)) {
-        const float larga = static_cast<float>(m.fine - m.inizio + 1 + 2) * s;
-        const float x = inizio + larga / 2;
-        inizio += larga;
-        if (!in_zona(x)) continue;
+      // An attached card takes one position of the row in the end.
+      if (st_.ntavolo[riga] == 0 || st_.ntavolo[riga] + 1 > MAX_TAVOLO) continue;
+      const std::vector<Combinazione> tutte = combinazioni(st_, riga);
+      for (const Combinazione& m : tutte) {
         for (int k = 1; k <= n; ++k) {
           const int c = h[static_cast<std::size_t>(k - 1)];
           if (!si_attacca(st_, riga, m, c)) continue;
           const auto chiave = (1ULL << 63) | (static_cast<std::uint64_t>(riga) << 32) |
                               (static_cast<std::uint64_t>(m.inizio) << 16) | static_cast<std::uint64_t>(c);
           if (!tentate_.insert(chiave).second) continue;
-          seleziona_e_cala({k}, riga, x);
+          // A press on any painted card of the meld: each card shows one step
+          // of W / 5, a meld's last card two (its own and its separator's),
+          // the row's last card all of it.
+          const int pos = std::uniform_int_distribution<int>(m.inizio, m.fine)(rng_);
+          const bool ultima_della_riga = &m == &tutte.back() && pos == m.fine;
+          const float mostrata = ultima_della_riga ? W() : (pos == m.fine ? 2 * s : s);
+          const float dentro = std::uniform_real_distribution<float>(0.1F, 0.9F)(rng_) * mostrata;
+          seleziona_e_cala({k}, riga, x0 + static_cast<float>(pos - 1) * s + dentro);
           return true;
         }
       }
@@ -281,7 +283,9 @@ struct GiocatoreAutomatico::Impl {
         scelta = k;
       }
     }
-    premi(TASTO_SINISTRO, x_carta(scelta), y_mano());
+    // The last card answers over its whole face, not only its strip of the fan.
+    const bool faccia = scelta == n && std::uniform_int_distribution<int>(0, 1)(rng_) == 1;
+    premi(TASTO_SINISTRO, faccia ? x_carta(n) + 0.6F * (W() - passo()) : x_carta(scelta), y_mano());
   }
 
   void pianifica() {
