@@ -174,6 +174,8 @@ TEST(MusicaSdl, InModoSequenzialeLaFineDellaCanzoneVeraFaPartireLaSeguente) {
   const auto fine = std::chrono::steady_clock::now() + 15s;
   while (sequencer.aperti.size() < 2 && std::chrono::steady_clock::now() < fine) {
     std::this_thread::sleep_for(10ms);
+    // A tick stops the game's timer: arm it again, so the fake has something to deliver.
+    b.tk.imposta_timer(10, true);
     b.tk.servi_eventi();
   }
   EXPECT_EQ(sequencer.aperti.size(), 2U);  // the only song, again

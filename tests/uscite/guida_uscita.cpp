@@ -278,7 +278,8 @@ class Guida {
   // Below the band where the pointer turns into the meld arrow.
   float y_mano() const { return 2.0F * st().centro_y - 20.0F - st().altezza_carta / 4.0F; }
   float x_calate() const { return st().centro_x; }
-  float y_calate() const { return st().centro_y + 1.5F * st().altezza_carta + 20.0F; }
+  // Halfway up the strip where the user's row of melds is painted.
+  float y_calate() const { return 2.0F * st().centro_y - 53.0F - 1.5F * st().altezza_carta; }
 
   // ---- the runs ----
 
