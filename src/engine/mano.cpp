@@ -48,6 +48,9 @@ void Gioco_Imposta(Gioco& g) {
   st.nomi_coppie[1] = st.nomi[1] + "-" + st.nomi[3];
   st.nomi_coppie[2] = st.nomi[2] + "-" + st.nomi[4];
   g.tk.cancella();
+  // From here the table shows this hand: what is dealt can be painted again.
+  st.mano_scoperta = false;
+  st.mano_in_corso = true;
   if (g.tk.spunta(Controllo{Nome::menu_replay})) {
     // The deal is dealt again exactly as it was dealt, whatever reshuffles
     // did to the stock afterwards.

@@ -8,7 +8,7 @@
 #include "engine/casuale.h"
 #include "engine/ciclo.h"
 #include "engine/gioco.h"
-#include "window/righe.h"
+#include "window/strati.h"
 #include "window/toolkit.h"
 
 namespace gavorello {
@@ -142,12 +142,10 @@ void Rimescola(Gioco& g) {
   st.cima_tallone = CARTE_PER_MAZZO + 2;
   ritardo(g, 1.0F);
 
-  tk.riquadro_pieno(cx + 2.0F * W, cy - H / 2, cx + 3.0F * W, cy + H / 2, VERDE_TAVOLO);
-  tk.riquadro_pieno(cx - 50.0F, cy + 90.0F, fine_x, fine_y, VERDE_TAVOLO);
   // The message lies over the user's meld strip and the blue back reaches into
-  // seat 4's meld column: what the two boxes erased of them is painted again.
-  calo_carte(g, 1);
-  calo_carte(g, 4);
+  // seat 4's meld column: the table is painted again where they lay.
+  ripulisci(g, {cx + 2.0F * W, cy - H / 2, cx + 3.0F * W, cy + H / 2});
+  ripulisci(g, {cx - 50.0F, cy + 90.0F, fine_x, fine_y});
   tk.dipingi(Archivio::carta, faccia(st.pozzo[1]), cx - W, cy - H / 2, W, H);
   tk.dipingi(Archivio::dorsov, dorso(st.mazzo[st.cima_tallone]), cx, cy - H / 2, W, H);
   ritardo(g, 0.3F);

@@ -148,6 +148,17 @@ void stampa_tabella(Gioco& g) {
 
 }  // namespace
 
+void ridipingi_punteggio(Gioco& g) {
+  const float cx = g.st.centro_x;
+  const float cy = g.st.centro_y;
+  // The panel as its widening left it: the centre line, then the last boxes,
+  // 199 units out on either side.
+  g.tk.linea(cx, cy - 130.0F, cx, cy + 110.0F, VERDE_PANNELLO);
+  g.tk.riquadro_pieno(cx, cy - 130.0F, cx - 199.0F, cy + 110.0F, VERDE_PANNELLO);
+  g.tk.riquadro_pieno(cx, cy - 130.0F, cx + 199.0F, cy + 110.0F, VERDE_PANNELLO);
+  stampa_tabella(g);
+}
+
 void risultato(Gioco& g) {
   apri_pannello(g);
 

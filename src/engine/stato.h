@@ -108,6 +108,8 @@ struct StatoTavolo {
   bool pescare_mostrato = false;
   float pescare_x1 = 0, pescare_y1 = 0, pescare_x2 = 0, pescare_y2 = 0;
   bool mano_in_corso = false;
+  // The hand is over and the computer hands lie face up (until the next deal).
+  bool mano_scoperta = false;
 
   // Scores.
   PerCoppia<FoglioPunti> punti;  // punti[partnership][hand]

@@ -11,6 +11,7 @@
 #include "sound/suoni.h"
 #include "window/pittura.h"
 #include "window/righe.h"
+#include "window/strati.h"
 #include "window/toolkit.h"
 
 namespace gavorello {
@@ -46,8 +47,8 @@ bool togli_selezione(StatoTavolo& st) {
 void cancella_pescare(Gioco& g) {
   StatoTavolo& st = g.st;
   if (!st.pescare_mostrato) return;
-  g.tk.riquadro_pieno(st.pescare_x1, st.pescare_y1, st.pescare_x2, st.pescare_y2, VERDE_TAVOLO);
   st.pescare_mostrato = false;
+  ripulisci(g, {st.pescare_x1, st.pescare_y1, st.pescare_x2, st.pescare_y2});
 }
 
 void pesca(Gioco& g, std::uint8_t azione) {
@@ -131,6 +132,9 @@ void cala(Gioco& g, std::uint8_t T) {
     raggruppo_carte(st, 1);
     st.nselezionate = 0;
     ridisegno_carte(g);
+    // The check ordered the row's other melds (a set turns round by a card):
+    // the row shows them as they now stand.
+    calo_carte(g, T);
     return;
   }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/gioco.h"
+#include "engine/punteggio.h"
 #include "window/nomi.h"
 #include "window/pittura.h"
 #include "window/toolkit.h"
@@ -84,7 +85,10 @@ void conferma_nomi(Gioco& g) {
   g.tk.mostra(Controllo{Nome::Shape1, 0}, false);
   g.tk.mostra(kConferma, false);
   g.tk.cancella();
-  if (g.st.mano_in_corso) ridisegna_tavolo(g);
+  // A hand being dealt or played comes back at once; a hand just ended comes
+  // back with its faces up and its score table.
+  if (g.st.mano_in_corso || g.st.mano_scoperta) ridisegna_tavolo(g);
+  if (g.st.mano_scoperta) ridipingi_punteggio(g);
 }
 
 // The hint for a user who tries to select before drawing; printed only while

@@ -1,41 +1,24 @@
 #include "window/pittura.h"
 
-#include <algorithm>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "engine/carte.h"
 #include "engine/gioco.h"
 #include "window/righe.h"
+#include "window/strati.h"
 #include "window/toolkit.h"
 
 namespace gavorello {
 
 namespace {
 
-// Where the hands and names lie, from the layout values fixed at start-up.
+// Where the names lie, from the layout values fixed at start-up.
 struct Disposizione {
   explicit Disposizione(const StatoTavolo& st)
-      : cx(st.centro_x),
-        cy(st.centro_y),
-        W(st.larghezza_carta),
-        H(st.altezza_carta),
-        passo(st.larghezza_carta / static_cast<float>(st.divisore_passo)),
-        sinistra(cx - 7.5F * passo),
-        destra(sinistra + 13.0F * passo + W),
-        alto_colonne(cy - 7.5F * passo) {}
-
+      : cx(st.centro_x), cy(st.centro_y), W(st.larghezza_carta), H(st.altezza_carta) {}
   float cx, cy, W, H;
-  float passo;         // the fan step of a hand
-  float sinistra;      // left edge of the rows of seats 1 and 3
-  float destra;        // right edge of a 14-card row
-  float alto_colonne;  // top of the columns of seats 2 and 4
-
-  float x_colonna(int trn) const { return trn == 2 ? 20.0F : 2.0F * cx - H - 20.0F; }
 };
-
-int carte_in_mano(const StatoTavolo& st, int trn) { return std::min<int>(st.ncarte[trn], MAX_CARTE_MANO); }
 
 // Calls `stampa` with each character of a name in turn: letters beyond ASCII
 // (an accented vowel) take more than one byte and must stay whole.
@@ -52,46 +35,14 @@ void per_ogni_lettera(const std::string& nome, F stampa) {
 
 }  // namespace
 
-void ridisegno_carte(Gioco& g) {
-  const StatoTavolo& st = g.st;
-  const Disposizione d(st);
-  // The box reaches up to a raised card's top, so a card that loses its
-  // selection leaves no trace.
-  g.tk.riquadro_pieno(d.sinistra, 2.0F * d.cy - d.H - 45.0F, d.destra, 2.0F * d.cy - 20.0F, VERDE_TAVOLO);
-  // The names come first: a raised card covers the seat-1 name where they meet.
-  Posiziona_Players(g);
-  for (int i = 1; i <= carte_in_mano(st, 1); ++i) {
-    int codice = st.carte[1][i];
-    const bool selezionata = codice > SEGNO_SELEZIONE;
-    if (selezionata) codice -= SEGNO_SELEZIONE;
-    if (!e_carta(codice)) continue;
-    const float x = d.sinistra + static_cast<float>(i - 1) * d.passo;
-    const float y = 2.0F * d.cy - d.H - (selezionata ? 45.0F : 20.0F);
-    g.tk.dipingi(Archivio::carta, faccia(codice), x, y, d.W, d.H);
-  }
-}
+void ridisegno_carte(Gioco& g) { ridipingi_strato(g, Strato::mano); }
 
 void ridisegno_dorsi(Gioco& g, std::uint8_t trn) {
-  if (trn < 2 || trn > POSTI) return;  // seat 1 shows its faces
-  const StatoTavolo& st = g.st;
-  const Disposizione d(st);
-  if (trn == 3) {
-    g.tk.riquadro_pieno(d.sinistra, 19.0F, d.destra, d.H + 20.0F, VERDE_TAVOLO);
-  } else {
-    // From the top of the column, so that backs no longer held never stay visible.
-    const float x1 = trn == 2 ? 0.0F : 2.0F * d.cx - d.H - 20.0F;
-    const float x2 = trn == 2 ? d.H + 20.0F : 2.0F * d.cx - 20.0F;
-    g.tk.riquadro_pieno(x1, d.alto_colonne, x2, 245.0F + 17.0F * d.passo, VERDE_TAVOLO);
-  }
-  for (int i = 1; i <= carte_in_mano(st, trn); ++i) {
-    const int codice = st.carte[trn][i];
-    if (!e_carta(codice)) continue;
-    const float s = static_cast<float>(i - 1) * d.passo;
-    if (trn == 3) {
-      g.tk.dipingi(Archivio::dorsov, dorso(codice), d.sinistra + s, 20.0F, d.W, d.H);
-    } else {
-      g.tk.dipingi(Archivio::dorsoo, dorso(codice), d.x_colonna(trn), d.alto_colonne + s, d.H, d.W);
-    }
+  switch (trn) {
+    case 2: ridipingi_strato(g, Strato::dorsi2); break;
+    case 3: ridipingi_strato(g, Strato::dorsi3); break;
+    case 4: ridipingi_strato(g, Strato::dorsi4); break;
+    default: break;  // seat 1 shows its faces
   }
 }
 
@@ -126,25 +77,6 @@ void Posiziona_Players(Gioco& g) {
   }
 }
 
-void ridisegna_tavolo(Gioco& g) {
-  const StatoTavolo& st = g.st;
-  const Disposizione d(st);
-  for (std::uint8_t posto = 2; posto <= POSTI; ++posto) ridisegno_dorsi(g, posto);
-  for (std::uint8_t posto = 1; posto <= POSTI; ++posto) calo_carte(g, posto);
-  if (st.npozzo >= 1 && e_carta(st.pozzo[st.npozzo])) {
-    g.tk.dipingi(Archivio::carta, faccia(st.pozzo[st.npozzo]), d.cx - d.W, d.cy - d.H / 2, d.W, d.H);
-  }
-  // The stock holds what no hand, row or pile holds: its last card may have
-  // been drawn while cima_tallone stays at 104.
-  int altrove = st.npozzo;
-  for (int posto = 1; posto <= POSTI; ++posto) {
-    altrove += std::min<int>(st.ncarte[posto], MAX_CARTE_MANO);
-    for (int c = 1; c <= std::min<int>(st.ntavolo[posto], MAX_TAVOLO); ++c) altrove += e_carta(st.tavolo[posto][c]) ? 1 : 0;
-  }
-  if (altrove < CARTE_MAZZO && e_carta(st.mazzo[st.cima_tallone])) {
-    g.tk.dipingi(Archivio::dorsov, dorso(st.mazzo[st.cima_tallone]), d.cx, d.cy - d.H / 2, d.W, d.H);
-  }
-  ridisegno_carte(g);
-}
+void ridisegna_tavolo(Gioco& g) { dipingi_tavolo(g); }
 
 }  // namespace gavorello

@@ -195,8 +195,7 @@ TEST(Rimescola, DisegniMessaggioDorsoBluECancellazioni) {
   immagine_attesa(figure[1], Archivio::carta, faccia(t.st.pozzo[1]), 340, 252.875F, 60, 94.25F);
   immagine_attesa(figure[2], Archivio::dorsov, 1, 400, 252.875F, 60, 94.25F);
   const auto box = t.di(Disegno::Tipo::riquadro_pieno);
-  ASSERT_EQ(box.size(), 4U);  // the last one: seat 4's meld column, painted again
-  riquadro_atteso(box[3], {561.5F, 150, 655.75F, 470});
+  ASSERT_EQ(box.size(), 3U);
   riquadro_atteso(box[0], {340, 252.875F, 400, 347.125F});
   riquadro_atteso(box[1], {520, 252.875F, 580, 347.125F});
   // The message's box covers the whole message, however large the text.
@@ -230,25 +229,41 @@ TEST(Mescola, UnoSlotGiaPresoFaEstrarreDiNuovoDopoAverAzzeratoIlGeneratore) {
 
 TEST(Rimescola, RidipingeLeRigheCheIlMessaggioEIlDorsoHannoToccato) {
   Rimescolo t;
-  // Meld rows of seat 1 (under the message) and seat 4 (beside the blue back).
+  // Seat 1's row lies under the message; seat 4's column of twelve cards
+  // reaches down beside the blue back; seat 3's long strip lies over seat 4's
+  // column, and must stay over it when the column is painted again.
   t.riga(1, {1, 2, 3, FINE_COMBINAZIONE});
-  t.riga(4, {40, 41, 42, FINE_COMBINAZIONE});
+  t.riga(4, {40, 41, 42, 43, 44, 45, FINE_COMBINAZIONE, 46, 47, 48, 49, 50, 51, FINE_COMBINAZIONE});
+  std::vector<std::int16_t> lunga;
+  for (int c = 14; c <= 26; ++c) lunga.push_back(static_cast<std::int16_t>(c));
+  lunga.push_back(FINE_COMBINAZIONE);
+  for (int c = 27; c <= 31; ++c) lunga.push_back(static_cast<std::int16_t>(c));
+  lunga.push_back(FINE_COMBINAZIONE);
+  t.riga(3, lunga);  // 20 positions: its last card reaches x 578 over the column
   Rimescola(t.gc);
   const auto& d = t.tk.disegni;
-  // The last erase box comes before the rows' cards, which are painted again.
-  std::size_t ultima_cancellazione = 0;
-  for (std::size_t i = 0; i < d.size(); ++i) {
-    if (d[i].tipo == Disegno::Tipo::riquadro_pieno && d[i].y == 390.0F) ultima_cancellazione = i;
-  }
-  ASSERT_GT(ultima_cancellazione, 0U);
-  int carte_riga1 = 0, carte_riga4 = 0;
-  for (std::size_t i = ultima_cancellazione; i < d.size(); ++i) {
+  const auto dopo = [&d](float y, float x) {
+    for (std::size_t i = 0; i < d.size(); ++i) {
+      if (d[i].tipo == Disegno::Tipo::riquadro_pieno && d[i].y == y && d[i].x == x) return i;
+    }
+    return d.size();
+  };
+  const std::size_t dorso = dopo(252.875F, 520);  // the blue back's erase box
+  const std::size_t messaggio = dopo(390, 350);
+  ASSERT_LT(dorso, messaggio);
+  ASSERT_LT(messaggio, d.size());
+  int colonna4 = 0, striscia3_dopo_la_colonna = 0, striscia1 = 0;
+  for (std::size_t i = dorso; i < messaggio; ++i) {
     if (d[i].tipo != Disegno::Tipo::immagine) continue;
-    if (d[i].archivio == Archivio::carta && d[i].y == 358.5F) ++carte_riga1;
-    if (d[i].archivio == Archivio::cartao) ++carte_riga4;
+    if (d[i].archivio == Archivio::cartao) ++colonna4;
+    if (d[i].archivio == Archivio::carta && d[i].y == 147.25F && colonna4 == 12) ++striscia3_dopo_la_colonna;
   }
-  EXPECT_EQ(carte_riga1, 3);
-  EXPECT_EQ(carte_riga4, 3);
+  for (std::size_t i = messaggio; i < d.size(); ++i) {
+    if (d[i].tipo == Disegno::Tipo::immagine && d[i].archivio == Archivio::carta && d[i].y == 358.5F) ++striscia1;
+  }
+  EXPECT_EQ(colonna4, 12);
+  EXPECT_EQ(striscia3_dopo_la_colonna, 18);
+  EXPECT_EQ(striscia1, 3);
 }
 
 }  // namespace

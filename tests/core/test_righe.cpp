@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/serie.h"
+#include "support/firma_disegni.h"
 #include "support/tavolo_di_prova.h"
 #include "window/pittura.h"
 #include "window/righe.h"
@@ -24,20 +25,26 @@ struct Misure {
   float y1, y3;  // the strips
   float ancora2, ancora4, y0;  // the turned columns: anchor x, and the anchor y of position 1
   Riquadro box2, box4;
-  float passo;                            // the fan step, for the reveal
-  float ancora_scoperte2, y_scoperte2;    // seat 2's first card: anchor
-  float x_scoperte4;                      // seat 4's column
-  float y_lati;                           // first card of the side reveal: top edge
+  // The reveal, where the backs lay: the fan step; seat 2's first card's
+  // anchor (it is turned); seat 3's and seat 4's first card's corner; the
+  // boxes of the backs, cleared first.
+  float passo;
+  float ancora_scoperte2, y_scoperte2;
+  float x_scoperte3;
+  float x_scoperte4, y_lati;
+  Riquadro dorsi2, dorsi3, dorsi4;
 
   friend void PrintTo(const Misure& m, std::ostream* os) { *os << m.nome; }
 };
 
 const Misure kProgetto{"progetto", 400, 300, 60, 94.25F, 3, 290, 12, 358.5F, 147.25F, 238.5F, 655.75F, 150,
                        {144.25F, 150, 238.5F, 470}, {561.5F, 150, 655.75F, 470},
-                       20, 114.25F, 305, 685.75F, 245};
+                       20, 114.25F, 210, 250, 685.75F, 150,
+                       {0, 150, 114.25F, 585}, {250, 19, 570, 114.25F}, {685.75F, 150, 780, 585}};
 const Misure kAltra{"altra", 410, 290, 72, 100, 4, 300, 14.4F, 327, 153, 250, 670, 155,
                     {150, 155, 250, 443}, {570, 155, 670, 443},
-                    18, 120, 317, 700, 245};
+                    18, 120, 227, 275, 700, 155,
+                    {0, 155, 120, 551}, {275, 19, 581, 120}, {700, 155, 800, 551}};
 
 constexpr std::int16_t FINE = FINE_COMBINAZIONE;
 
@@ -144,13 +151,16 @@ INSTANTIATE_TEST_SUITE_P(
 // A long strip that gets shorter beside seat 4's meld column (at the design
 // size from x = 561.5, reaching up to y = 90 and down to y = 498) or its backs
 // (from x = 685.75): the clearing stops where seat 4's places begin.
+// A strip that got shorter beside seat 4's places (its meld column, full
+// here, and its thirteen backs): what its old last card leaves is cleared, and
+// whatever of seat 4's lay there is painted again under the strip.
 struct CasoAccantoAlPosto4 {
   const char* nome;
   const Misure* m;
   std::uint8_t trn;
-  int prima, dopo;                   // cards in the strip before and after
-  std::optional<Riquadro> cancella;  // the box cleared, if any is left
-  float bordo_posto4;                // where seat 4's places begin, level with the strip
+  int prima, dopo;    // cards in the strip before and after
+  Riquadro cancella;  // what the old last card leaves beyond the new one
+  bool colonna4, dorsi4;  // painted again
 
   friend void PrintTo(const CasoAccantoAlPosto4& c, std::ostream* os) { *os << c.nome; }
 };
@@ -164,9 +174,16 @@ std::vector<std::int16_t> carte_e_fine(int n) {
   return v;
 }
 
-TEST_P(StrisciaAccantoAlPosto4, NonCancellaNullaDeiLuoghiDelPosto4) {
+TEST_P(StrisciaAccantoAlPosto4, RidipingeSottoCioCheCancella) {
   const CasoAccantoAlPosto4 c = GetParam();
   Tavolo t(*c.m);
+  std::vector<std::int16_t> colonna;
+  for (int k = 0; k < 6; ++k) {
+    for (int v = 1; v <= 4; ++v) colonna.push_back(static_cast<std::int16_t>(52 + 13 * (k % 4) + v));
+    colonna.push_back(FINE);
+  }
+  t.riga(4, colonna);  // six melds of four: 30 positions
+  t.mano(4, std::vector<std::int16_t>(13, 60));
   t.riga(c.trn, c.prima >= 30 ? carte_e_fine(29) : carte_e_fine(c.prima));
   if (c.prima >= 30) t.st.tavolo[c.trn][30] = 30;  // thirty cards fill the row
   calo_carte(t.g, c.trn);
@@ -175,27 +192,30 @@ TEST_P(StrisciaAccantoAlPosto4, NonCancellaNullaDeiLuoghiDelPosto4) {
   calo_carte(t.g, c.trn);
 
   const auto riquadri = t.di(Disegno::Tipo::riquadro_pieno);
-  if (!c.cancella) {
-    EXPECT_TRUE(riquadri.empty());
-  } else {
-    ASSERT_EQ(riquadri.size(), 1U);
-    riquadro_atteso(riquadri.front(), *c.cancella);
-  }
-  for (const Disegno& d : riquadri) EXPECT_LE(std::max(d.x, d.w), c.bordo_posto4 + TOLLERANZA);  // w: the second corner
-  EXPECT_EQ(t.di(Disegno::Tipo::immagine).size(), static_cast<std::size_t>(c.dopo));
+  ASSERT_EQ(riquadri.size(), 1U);
+  riquadro_atteso(riquadri.front(), c.cancella);
+  // Seat 4's places first, in their order, then the strip over them.
+  const std::string f = firma(t.tk.disegni);
+  std::string attesa = "R";
+  if (c.dorsi4) attesa += volte(13, 'w');
+  if (c.colonna4) attesa += volte(24, 'o');
+  attesa += volte(static_cast<std::size_t>(c.dopo), 'c');
+  EXPECT_EQ(f, attesa);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Lunghezze, StrisciaAccantoAlPosto4,
     ::testing::Values(
         CasoAccantoAlPosto4{"progetto_posto3_da18a17_lontana", &kProgetto, 3, 18, 17,
-                            Riquadro{542, 147.25F, 554, 241.5F}, 561.5F},
-        CasoAccantoAlPosto4{"progetto_posto1_da19a18_tagliata", &kProgetto, 1, 19, 18,
-                            Riquadro{554, 358.5F, 561.5F, 452.75F}, 561.5F},
-        CasoAccantoAlPosto4{"progetto_posto3_da20a19_tutta_sulla_colonna", &kProgetto, 3, 20, 19, std::nullopt, 561.5F},
-        CasoAccantoAlPosto4{"progetto_posto1_da30a28_fino_ai_dorsi", &kProgetto, 1, 30, 28, std::nullopt, 561.5F},
-        CasoAccantoAlPosto4{"altra_posto3_da15a14_tagliata", &kAltra, 3, 15, 14, Riquadro{559.2F, 153, 570, 253}, 570},
-        CasoAccantoAlPosto4{"altra_posto1_da19a18_tutta_sulla_colonna", &kAltra, 1, 19, 18, std::nullopt, 570}),
+                            Riquadro{542, 147.25F, 554, 241.5F}, false, false},
+        CasoAccantoAlPosto4{"progetto_posto1_da19a18_sulla_colonna", &kProgetto, 1, 19, 18,
+                            Riquadro{554, 358.5F, 566, 452.75F}, true, false},
+        CasoAccantoAlPosto4{"progetto_posto3_da20a19_sulla_colonna", &kProgetto, 3, 20, 19,
+                            Riquadro{566, 147.25F, 578, 241.5F}, true, false},
+        CasoAccantoAlPosto4{"progetto_posto1_da30a28_fino_ai_dorsi", &kProgetto, 1, 30, 28,
+                            Riquadro{674, 358.5F, 698, 452.75F}, false, true},
+        CasoAccantoAlPosto4{"altra_posto3_da15a14_sulla_colonna", &kAltra, 3, 15, 14,
+                            Riquadro{559.2F, 153, 573.6F, 253}, true, false}),
     [](const auto& i) { return std::string(i.param.nome); });
 
 TEST(RigaCheCambia, UnaRigaCheCresceOSiRidipingeUgualeNonCancellaNulla) {
@@ -260,34 +280,39 @@ struct Atteso {
   float x, y, w, h;
 };
 
+// A seat's faces, where its backs lay; its backs' box is cleared first.
 std::vector<Atteso> scoperte_attese(const Misure& m, int posto, const std::vector<int>& facce) {
   std::vector<Atteso> v;
   for (std::size_t n = 0; n < facce.size(); ++n) {
     const float s = static_cast<float>(n) * m.passo;
     const int f = facce[n];
+    const Riquadro box = posto == 2 ? m.dorsi2 : posto == 3 ? m.dorsi3 : m.dorsi4;
     if (posto == 2) {
-      v.push_back({{20, m.y_lati + s, m.ancora_scoperte2, m.y_scoperte2 + s}, Archivio::cartao, f,
-                   m.ancora_scoperte2, m.y_scoperte2 + s, -m.H, -m.W});
+      v.push_back({box, Archivio::cartao, f, m.ancora_scoperte2, m.y_scoperte2 + s, -m.H, -m.W});
     } else if (posto == 3) {
-      const float x = 376.7F + s;
-      v.push_back({{x, 20, x + m.W, m.H + 20}, Archivio::carta, f, x, 20, m.W, m.H});
+      v.push_back({box, Archivio::carta, f, m.x_scoperte3 + s, 20, m.W, m.H});
     } else {
-      const float y = m.y_lati + s;
-      v.push_back({{m.x_scoperte4, y, m.x_scoperte4 + m.H, y + m.W}, Archivio::cartao, f, m.x_scoperte4, y, m.H,
-                   m.W});
+      v.push_back({box, Archivio::cartao, f, m.x_scoperte4, m.y_lati + s, m.H, m.W});
     }
   }
   return v;
 }
 
+// Per seat: its box, then its faces in order.
 void verifica_scoperte(const Tavolo& t, const std::vector<Atteso>& attese) {
-  ASSERT_EQ(t.tk.disegni.size(), 2 * attese.size());
-  for (std::size_t i = 0; i < attese.size(); ++i) {
-    SCOPED_TRACE("carta scoperta n. " + std::to_string(i + 1));
-    const Atteso& a = attese[i];
-    riquadro_atteso(t.tk.disegni[2 * i], a.area);  // each card's area, just before the card
-    immagine_attesa(t.tk.disegni[2 * i + 1], a.archivio, a.faccia, a.x, a.y, a.w, a.h);
+  std::size_t i = 0;
+  for (std::size_t a = 0; a < attese.size(); ++a) {
+    SCOPED_TRACE("carta scoperta n. " + std::to_string(a + 1));
+    const bool nuovo_posto = a == 0 || attese[a].area.x1 != attese[a - 1].area.x1;
+    if (nuovo_posto) {
+      ASSERT_LT(i, t.tk.disegni.size());
+      riquadro_atteso(t.tk.disegni[i++], attese[a].area);
+    }
+    ASSERT_LT(i, t.tk.disegni.size());
+    const Atteso& x = attese[a];
+    immagine_attesa(t.tk.disegni[i++], x.archivio, x.faccia, x.x, x.y, x.w, x.h);
   }
+  EXPECT_EQ(i, t.tk.disegni.size());
 }
 
 TEST_P(DisposizioniRighe, LeManiDelComputerScoperteNeiPosti2_3_4) {
@@ -334,9 +359,10 @@ TEST(ScoproCarte, UnaManoDi14CarteArrivaAiBordiAttesi) {
   scopro_carte(t.g);
   const auto carte = t.di(Disegno::Tipo::immagine);
   ASSERT_EQ(carte.size(), 42U);
-  EXPECT_NEAR(carte[13].y, 565, TOLLERANZA);  // seat 2's anchor is the card's lower edge
-  EXPECT_NEAR(carte[27].x + carte[27].w, 696.7F, TOLLERANZA);
-  EXPECT_NEAR(carte[41].y + carte[41].h, 565, TOLLERANZA);
+  // Where fourteen backs end: seat 2's anchor is the card's lower edge.
+  EXPECT_NEAR(carte[13].y, 470, TOLLERANZA);
+  EXPECT_NEAR(carte[27].x + carte[27].w, 570, TOLLERANZA);
+  EXPECT_NEAR(carte[41].y + carte[41].h, 470, TOLLERANZA);
   EXPECT_EQ(accessi_fuori_limite(), 0U);
 }
 

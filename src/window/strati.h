@@ -1,0 +1,47 @@
+// The table of a hand in play as layers, bottom to top: the computer seats'
+// backs (or faces, once the hand is over), the meld columns of seats 2 and 4,
+// the meld strips of seats 1 and 3, the two piles, and the names with the
+// user's hand. A place that is cleared is painted again from the table state
+// by every layer that lies there, in that order, so what the table shows is
+// always what a fresh painting of the same state would show.
+#pragma once
+
+#include <vector>
+
+namespace gavorello {
+
+struct Gioco;
+
+enum class Strato { dorsi2, dorsi3, dorsi4, colonna2, colonna4, striscia1, striscia3, pile, mano };
+
+// A box of the drawing space, corners in drawing units.
+struct Area {
+  float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  bool vuota() const { return !(x1 < x2 && y1 < y2); }
+  bool incontra(const Area& a) const { return !vuota() && !a.vuota() && x1 < a.x2 && a.x1 < x2 && y1 < a.y2 && a.y1 < y2; }
+};
+
+// The places a layer's pictures cover now.
+std::vector<Area> estensione(const Gioco& g, Strato s);
+
+// Paints a layer from the table state, over what the table shows.
+void dipingi_strato(Gioco& g, Strato s);
+
+// After `pulita` was cleared: paints, bottom to top, every layer that lies
+// there, and every layer above one so painted that it covers; `proprio` (the
+// layer whose box was cleared, if any) is painted in its place whatever it
+// covers. No layer is cleared again.
+void ricomponi(Gioco& g, Area pulita, const Strato* proprio = nullptr);
+
+// Clears a layer's own box (the user's hand, a seat's backs, a meld column)
+// and paints the table there again, that layer in its place.
+void ridipingi_strato(Gioco& g, Strato s);
+
+// Clears a box of the table (a message, a hint) and paints there again what
+// the table holds.
+void ripulisci(Gioco& g, Area a);
+
+// Every layer, bottom to top.
+void dipingi_tavolo(Gioco& g);
+
+}  // namespace gavorello

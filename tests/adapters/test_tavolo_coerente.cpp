@@ -1,0 +1,278 @@
+// What the table shows during play is what a fresh painting of the same state
+// shows: a seeded game played through the real window's painting (offscreen),
+// compared pixel for pixel at the end of every turn, and after the hand's
+// end, with the table painted afresh from the state on a second window.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QMainWindow>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "automa/giocatore_automatico.h"
+#include "engine/casuale.h"
+#include "engine/gioco.h"
+#include "engine/ciclo.h"
+#include "sound/dispositivo_muto.h"
+#include "support/banco.h"
+#include "support/toolkit_finto.h"
+#include "test_qt_registro.h"
+#include "window/avvio.h"
+#include "window/form1.h"
+#include "window/input.h"
+#include "window/nomi.h"
+#include "window/pittura.h"
+#include "window/qt/qt_toolkit.h"
+
+namespace gavorello {
+namespace {
+
+// Events, clock, menus and controls from the fake; painting and text from a
+// real window, so the game runs on virtual time and paints for real.
+class ToolkitSpecchio final : public Toolkit {
+ public:
+  ToolkitSpecchio(ToolkitFinto& eventi, QtToolkit& pittura) : f_(eventi), q_(pittura) {}
+
+  void accoda_evento(std::function<void(GestoreEventi&)> e) override { f_.accoda_evento(std::move(e)); }
+  void imposta_scala(float l, float a) override {
+    f_.imposta_scala(l, a);
+    q_.imposta_scala(l, a);
+  }
+  float larghezza_scala() const override { return q_.larghezza_scala(); }
+  float altezza_scala() const override { return q_.altezza_scala(); }
+  void imposta_colore_sfondo(Colore c) override {
+    f_.imposta_colore_sfondo(c);
+    q_.imposta_colore_sfondo(c);
+  }
+  Colore colore_sfondo() const override { return q_.colore_sfondo(); }
+  void cancella() override {
+    f_.cancella();
+    q_.cancella();
+  }
+  void dipingi(Archivio a, int i, float x, float y, float w, float h) override { q_.dipingi(a, i, x, y, w, h); }
+  void riquadro_pieno(float x1, float y1, float x2, float y2, Colore c) override { q_.riquadro_pieno(x1, y1, x2, y2, c); }
+  void cornice(float x1, float y1, float x2, float y2, Colore c) override { q_.cornice(x1, y1, x2, y2, c); }
+  void linea(float x1, float y1, float x2, float y2, Colore c) override { q_.linea(x1, y1, x2, y2, c); }
+  void imposta_posizione(float x, float y) override { q_.imposta_posizione(x, y); }
+  float posizione_x() const override { return q_.posizione_x(); }
+  float posizione_y() const override { return q_.posizione_y(); }
+  void imposta_font(const std::string& n) override { q_.imposta_font(n); }
+  std::string font() const override { return q_.font(); }
+  void imposta_dimensione_font(float p) override { q_.imposta_dimensione_font(p); }
+  float dimensione_font() const override { return q_.dimensione_font(); }
+  void imposta_colore_testo(Colore c) override { q_.imposta_colore_testo(c); }
+  void stampa(const std::string& t, bool a_capo) override { q_.stampa(t, a_capo); }
+  float larghezza_testo(const std::string& t) const override { return q_.larghezza_testo(t); }
+  float altezza_riga() const override { return q_.altezza_riga(); }
+  Puntatore puntatore() const override { return f_.puntatore(); }
+  void imposta_puntatore(Puntatore p) override { f_.imposta_puntatore(p); }
+  void imposta_timer(int ms, bool attivo) override { f_.imposta_timer(ms, attivo); }
+  int intervallo_timer() const override { return f_.intervallo_timer(); }
+  bool timer_attivo() const override { return f_.timer_attivo(); }
+  void beep() override { f_.beep(); }
+  bool spunta(Controllo v) const override { return f_.spunta(v); }
+  void imposta_spunta(Controllo v, bool s) override { f_.imposta_spunta(v, s); }
+  bool abilitata(Controllo v) const override { return f_.abilitata(v); }
+  void imposta_abilitata(Controllo v, bool a) override { f_.imposta_abilitata(v, a); }
+  std::string didascalia(Controllo v) const override { return f_.didascalia(v); }
+  void imposta_didascalia(Controllo v, const std::string& t) override { f_.imposta_didascalia(v, t); }
+  void aggiungi_voce(Controllo v) override { f_.aggiungi_voce(v); }
+  bool esiste(Controllo c) const override { return f_.esiste(c); }
+  bool visibile(Controllo c) const override { return f_.visibile(c); }
+  void mostra(Controllo c, bool v) override { f_.mostra(c, v); }
+  void sposta(Controllo c, float l, float t) override { f_.sposta(c, l, t); }
+  void in_primo_piano(Controllo c) override { f_.in_primo_piano(c); }
+  std::string testo(Controllo c) const override { return f_.testo(c); }
+  void imposta_testo(Controllo c, const std::string& t) override { f_.imposta_testo(c, t); }
+  void aggiungi_controllo(Controllo c) override { f_.aggiungi_controllo(c); }
+  std::vector<Controllo> elenco_controlli() const override { return f_.elenco_controlli(); }
+  std::optional<float> proprieta(Controllo c, Proprieta p) const override { return f_.proprieta(c, p); }
+  void imposta_proprieta(Controllo c, Proprieta p, float v) override { f_.imposta_proprieta(c, p, v); }
+  float larghezza_esterna() const override { return f_.larghezza_esterna(); }
+  float altezza_esterna() const override { return f_.altezza_esterna(); }
+  bool minimizzata() const override { return f_.minimizzata(); }
+
+ protected:
+  void servi_eventi_impl() override { f_.servi_eventi(); }
+  Risposta messaggio_impl(const std::string& t, Pulsanti p) override { return f_.messaggio(t, p); }
+
+ private:
+  ToolkitFinto& f_;
+  QtToolkit& q_;
+};
+
+// A real window's table at the design client size, in the table green.
+void prepara_finestra(QtToolkit& tk) {
+  tk.finestra().show();
+  prova::sbriga_eventi();
+  tk.ridimensiona_client(QSize(1024, 779));
+  tk.imposta_scala(LARGHEZZA_LOGICA, ALTEZZA_LOGICA);
+  tk.imposta_colore_sfondo(VERDE_TAVOLO);
+}
+
+// Where two pictures differ, for a readable failure.
+std::string differenze(const QImage& a, const QImage& b) {
+  if (a.size() != b.size()) return "sizes differ";
+  int n = 0;
+  QRect dove;
+  for (int y = 0; y < a.height(); ++y) {
+    const auto* ra = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+    const auto* rb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+    for (int x = 0; x < a.width(); ++x) {
+      if (ra[x] != rb[x]) {
+        ++n;
+        dove |= QRect(x, y, 1, 1);
+      }
+    }
+  }
+  if (n == 0) return {};
+  return std::to_string(n) + " pixels differ, within " + std::to_string(dove.x()) + "," + std::to_string(dove.y()) +
+         " " + std::to_string(dove.width()) + "x" + std::to_string(dove.height());
+}
+
+class Coerenza {
+ public:
+  explicit Coerenza(std::uint64_t seme) : giocatore_(st_, seme) {
+    prepara_finestra(reale_);
+    prepara_finestra(fresca_);
+    g_.passi = passi_del_gioco(g_);
+    finto_.collega(&form_);
+    finto_.imposta_dimensioni_esterne(15360.0F + ToolkitFinto::CORNICE_LARGHEZZA,
+                                      11688.0F + ToolkitFinto::CORNICE_ALTEZZA);
+    st_.fattore_carte = 1.0F;
+    st_.fattore_velocita = 1.5F;
+    st_.centro_x = 400;
+    st_.centro_y = 300;
+    st_.larghezza_carta = 60;
+    st_.altezza_carta = 94.2505F;
+    st_.divisore_passo = 3;
+    for (int s = 1; s <= POSTI; ++s) st_.nomi[s] = std::string("NOME") + std::to_string(s);
+    // Every turn, and the hand's end, is checked against a fresh painting.
+    auto gioco1 = g_.passi.Gioco1;
+    auto gioco2 = g_.passi.Gioco2;
+    auto risultato = g_.passi.risultato;
+    g_.passi.Gioco1 = [this, gioco1] {
+      ++turni_;
+      gioco1();
+      confronta("after the user's turn");
+    };
+    g_.passi.Gioco2 = [this, gioco2](std::uint8_t trn) {
+      ++turni_;
+      gioco2(trn);
+      confronta("after the turn of seat " + std::to_string(trn));
+    };
+    g_.passi.risultato = [this, risultato] {
+      confronta("with the computer hands face up");
+      risultato();
+      ++mani_;
+    };
+    finto_.prima_di_servire = [this] { guida(); };
+  }
+
+  // Plays until `mani` hands are over; stops at the first difference.
+  void gioca(int mani) {
+    mani_volute_ = mani;
+    try {
+      Main(g_);
+    } catch (const Uscita&) {
+    }
+  }
+
+  int mani() const { return mani_; }
+  bool nomi_confermati() const { return nomi_confermati_; }
+  int turni() const { return turni_; }
+  const std::string& errore() const { return errore_; }
+
+ private:
+  void confronta(const std::string& quando) {
+    if (!errore_.empty()) return;
+    ++confronti_;
+    // The fresh window: the same font, then the whole table from the state.
+    fresca_.cancella();
+    fresca_.imposta_font(reale_.font());
+    Gioco gf(st_, fresca_, rng_, onda_, sequencer_, {});
+    ridisegna_tavolo(gf);
+    const std::string d = differenze(reale_.immagine_tavolo(), fresca_.immagine_tavolo());
+    if (d.empty()) return;
+    errore_ = "hand " + std::to_string(st_.nmano) + ", turn " + std::to_string(turni_) + ", " + quando + ": " + d;
+    if (const char* cartella = std::getenv("GAVORELLO_TEST_PNG")) {
+      reale_.immagine_tavolo().save(QString::fromStdString(std::string(cartella) + "/coerenza-gioco.png"));
+      fresca_.immagine_tavolo().save(QString::fromStdString(std::string(cartella) + "/coerenza-fresca.png"));
+    }
+    finto_.richiedi_uscita();
+  }
+
+  // As in a replayed game, where the names panel can be opened at any time:
+  // opened and confirmed at the end of a hand, it leaves the table (faces up,
+  // score table) as it was.
+  void conferma_nomi_a_fine_mano() {
+    if (!errore_.empty()) return;
+    const QImage prima = reale_.immagine_tavolo();
+    finto_.imposta_abilitata(Controllo{Nome::personalize_players}, true);
+    personalize_players_Click(g_);
+    Form_MouseDown(g_, TASTO_SINISTRO, 0, 80, 120);
+    if (st_.azione != NOMI_CONFERMATI) {
+      errore_ = "the names were not confirmed";
+      return;
+    }
+    nomi_confermati_ = true;
+    const std::string d = differenze(prima, reale_.immagine_tavolo());
+    if (!d.empty()) errore_ = "names confirmed at the end of hand " + std::to_string(st_.nmano) + ": " + d;
+  }
+
+  // The player: the title is gone, the deck clicks, the user's turn, Continua.
+  void guida() {
+    if (!errore_.empty() || !finto_.copione_vuoto()) return;
+    if (st_.attesa_utente) {
+      finto_.evento(giocatore_.prossimo_evento(turni_));
+    } else if (st_.azione == ATTESA_MAZZO && st_.carta_scelta == 0) {
+      finto_.premi(TASTO_SINISTRO, st_.centro_x, st_.centro_y);
+    } else if (st_.mano_scoperta && !st_.mano_in_corso && !finto_.timer_attivo() && mani_ > 0) {
+      // The wait for "Continua": the next hand, or the end of the game.
+      if (mani_ >= mani_volute_ || !finto_.abilitata(Controllo{Nome::menu_continue})) {
+        conferma_nomi_a_fine_mano();
+        finto_.richiedi_uscita();
+      } else {
+        finto_.scegli(Controllo{Nome::menu_continue});
+      }
+    }
+  }
+
+  QtToolkit reale_;
+  QtToolkit fresca_;
+  ToolkitFinto finto_;
+  ToolkitSpecchio specchio_{finto_, reale_};
+  StatoTavolo st_;
+  CasualeStandard rng_{orologio_fisso({1000, 2000, 3000, 4000, 5000, 6000, 7000})};
+  DispositivoMuto onda_, sequencer_;
+  Gioco g_{st_, specchio_, rng_, onda_, sequencer_, {}};
+  Form1 form_{g_};
+  GiocatoreAutomatico giocatore_;
+  int turni_ = 0;
+  int mani_ = 0;
+  int mani_volute_ = 0;
+  int confronti_ = 0;
+  bool nomi_confermati_ = false;
+  std::string errore_;
+};
+
+std::uint64_t seme_della_prova() {
+  const char* s = std::getenv("GAVORELLO_SEME_COERENZA");
+  return s != nullptr ? std::strtoull(s, nullptr, 10) : 7;
+}
+
+// A whole game; GAVORELLO_SEME_COERENZA=S plays seed S instead.
+TEST(TavoloCoerente, OgniTurnoLasciaIlTavoloComeUnaPitturaNuova) {
+  Coerenza c(seme_della_prova());
+  c.gioca(1000);
+  EXPECT_EQ(c.errore(), "");
+  EXPECT_GE(c.mani(), 2);
+  EXPECT_TRUE(c.nomi_confermati());
+  std::printf("compared after %d turns over %d hands\n", c.turni(), c.mani());
+}
+
+}  // namespace
+}  // namespace gavorello
