@@ -344,6 +344,8 @@ INSTANTIATE_TEST_SUITE_P(
     Casi, NomeDalFile,
     ::testing::Values(
         CasoNome{"semplice", "ANNA", "ANNA"}, CasoNome{"vuoto", "", ""},
+        CasoNome{"minuscole", "anna", "ANNA"}, CasoNome{"ogni_lettera_maiuscola", "łucja", "ŁUCJA"},
+        CasoNome{"cirillico_tagliato_a_sette", "александра", "АЛЕКСАН"},
         CasoNome{"sette_lettere", "MARCELLO", "MARCELL"},
         CasoNome{"spazi_tenuti", " AL BA ", " AL BA "},
         CasoNome{"accenti_contano_uno", "NICOLÒ", "NICOLÒ"},
