@@ -22,11 +22,7 @@ std::size_t caratteri(const std::string& s) {
 ToolkitSimulato::ToolkitSimulato() { azzera(); }
 
 void ToolkitSimulato::azzera() {
-  voci_.clear();
-  for (const VoceMenu& v : barra_menu()) voci_[v.voce] = Voce{v.spuntata, true, true, std::string(v.didascalia)};
-  visibili_.clear();
-  for (const ControlloProgetto& c : controlli_progetto()) visibili_[c.controllo] = c.visibile;
-  testi_.clear();
+  controlli_.azzera();
   accodati_.clear();
   timer_attivo_ = false;
   pausa_ = false;
@@ -86,58 +82,11 @@ Risposta ToolkitSimulato::messaggio_impl(const std::string&, Pulsanti pulsanti) 
   return pulsanti == Pulsanti::ok ? Risposta::ok : Risposta::no;
 }
 
-bool ToolkitSimulato::spunta(Controllo voce) const {
-  const auto it = voci_.find(voce);
-  return it != voci_.end() && it->second.spuntata;
-}
-
-void ToolkitSimulato::imposta_spunta(Controllo voce, bool spuntata) {
-  if (auto it = voci_.find(voce); it != voci_.end()) it->second.spuntata = spuntata;
-}
-
-bool ToolkitSimulato::abilitata(Controllo voce) const {
-  const auto it = voci_.find(voce);
-  return it != voci_.end() && it->second.abilitata;
-}
-
-void ToolkitSimulato::imposta_abilitata(Controllo voce, bool abilitata) {
-  if (auto it = voci_.find(voce); it != voci_.end()) it->second.abilitata = abilitata;
-}
-
-std::string ToolkitSimulato::didascalia(Controllo voce) const {
-  const auto it = voci_.find(voce);
-  return it != voci_.end() ? it->second.didascalia : std::string();
-}
-
-void ToolkitSimulato::imposta_didascalia(Controllo voce, const std::string& testo) {
-  if (auto it = voci_.find(voce); it != voci_.end()) it->second.didascalia = testo;
-}
-
-void ToolkitSimulato::aggiungi_voce(Controllo voce) {
-  if (e_voce_menu(voce.nome)) voci_.try_emplace(voce);
-}
-
-bool ToolkitSimulato::esiste(Controllo c) const { return voci_.contains(c) || visibili_.contains(c); }
-
-bool ToolkitSimulato::visibile(Controllo c) const {
-  if (const auto it = voci_.find(c); it != voci_.end()) return it->second.visibile;
-  const auto it = visibili_.find(c);
-  return it != visibili_.end() && it->second;
-}
-
-void ToolkitSimulato::mostra(Controllo c, bool visibile) {
-  if (auto it = voci_.find(c); it != voci_.end()) {
-    it->second.visibile = visibile;
-    return;
+void ToolkitSimulato::imposta_testo(Controllo c, const std::string& testo) {
+  // A name box tells the game of every change, as the real one does.
+  if (controlli_.imposta_testo(c, testo) && c.nome == Nome::TxtPlayer) {
+    consegna([i = c.indice](GestoreEventi& h) { h.TxtPlayer_Change(i); });
   }
-  visibili_[c] = visibile;
 }
-
-std::string ToolkitSimulato::testo(Controllo c) const {
-  const auto it = testi_.find(c);
-  return it != testi_.end() ? it->second : std::string();
-}
-
-void ToolkitSimulato::imposta_testo(Controllo c, const std::string& testo) { testi_[c] = testo; }
 
 }  // namespace gavorello

@@ -5,11 +5,11 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "finestra/registro_controlli.h"
 #include "window/toolkit.h"
 
 namespace gavorello {
@@ -71,24 +71,28 @@ class ToolkitSimulato final : public Toolkit {
 
   void beep() override {}
 
-  bool spunta(Controllo voce) const override;
-  void imposta_spunta(Controllo voce, bool spuntata) override;
-  bool abilitata(Controllo voce) const override;
-  void imposta_abilitata(Controllo voce, bool abilitata) override;
-  std::string didascalia(Controllo voce) const override;
-  void imposta_didascalia(Controllo voce, const std::string& testo) override;
-  void aggiungi_voce(Controllo voce) override;
-  bool esiste(Controllo c) const override;
+  bool spunta(Controllo voce) const override { return controlli_.spunta(voce); }
+  void imposta_spunta(Controllo voce, bool spuntata) override { controlli_.imposta_spunta(voce, spuntata); }
+  bool abilitata(Controllo voce) const override { return controlli_.abilitata(voce); }
+  void imposta_abilitata(Controllo voce, bool abilitata) override { controlli_.imposta_abilitata(voce, abilitata); }
+  std::string didascalia(Controllo voce) const override { return controlli_.didascalia(voce); }
+  void imposta_didascalia(Controllo voce, const std::string& testo) override {
+    controlli_.imposta_didascalia(voce, testo);
+  }
+  void aggiungi_voce(Controllo voce) override { controlli_.aggiungi_voce(voce); }
+  bool esiste(Controllo c) const override { return controlli_.esiste(c); }
 
-  bool visibile(Controllo c) const override;
-  void mostra(Controllo c, bool visibile) override;
+  bool visibile(Controllo c) const override { return controlli_.visibile(c); }
+  void mostra(Controllo c, bool visibile) override { controlli_.mostra(c, visibile); }
   void sposta(Controllo, float, float) override {}
   void in_primo_piano(Controllo) override {}
-  std::string testo(Controllo c) const override;
+  std::string testo(Controllo c) const override { return controlli_.testo(c); }
   void imposta_testo(Controllo c, const std::string& testo) override;
-  void aggiungi_controllo(Controllo) override {}
+  void aggiungi_controllo(Controllo c) override { controlli_.aggiungi_controllo(c); }
 
-  std::vector<Controllo> elenco_controlli() const override { return {}; }
+  // Nothing is painted, so controls keep no place or size here: the game
+  // then lays out with its designed card size.
+  std::vector<Controllo> elenco_controlli() const override { return controlli_.elenco(); }
   std::optional<float> proprieta(Controllo, Proprieta) const override { return std::nullopt; }
   void imposta_proprieta(Controllo, Proprieta, float) override {}
 
@@ -104,13 +108,6 @@ class ToolkitSimulato final : public Toolkit {
   Risposta messaggio_impl(const std::string& testo, Pulsanti pulsanti) override;
 
  private:
-  struct Voce {
-    bool spuntata = false;
-    bool abilitata = true;
-    bool visibile = true;
-    std::string didascalia;
-  };
-
   std::int64_t ora_ms_ = 0;
   int intervallo_ = 1000;
   bool timer_attivo_ = false;
@@ -125,9 +122,7 @@ class ToolkitSimulato final : public Toolkit {
   std::string font_;
   float punti_ = 7.8F;
   Puntatore puntatore_ = Puntatore::predefinito;
-  std::map<Controllo, Voce> voci_;
-  std::map<Controllo, bool> visibili_;
-  std::map<Controllo, std::string> testi_;
+  RegistroControlli controlli_;
 };
 
 }  // namespace gavorello

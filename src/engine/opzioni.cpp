@@ -20,6 +20,7 @@
 
 #include "engine/file_intero.h"
 #include "engine/gioco.h"
+#include "engine/utf8.h"
 #include "window/toolkit.h"
 
 namespace gavorello {
@@ -120,47 +121,6 @@ std::optional<float> decimale(const Numero& n) {
 }
 
 // --- Names ---------------------------------------------------------------------
-
-// One UTF-8 character at the start of `s`: its code point and length in bytes,
-// length 0 when the bytes there are no UTF-8 (overlong forms and surrogates
-// included).
-struct Carattere {
-  char32_t codice = 0;
-  std::size_t byte = 0;
-};
-
-Carattere carattere_utf8(std::string_view s) {
-  const auto byte = [&s](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-  const unsigned char primo = byte(0);
-  if (primo < 0x80) return {primo, 1};
-  std::size_t lunghezza = 0;
-  char32_t codice = 0;
-  unsigned char minimo = 0x80;
-  unsigned char massimo = 0xBF;
-  if (primo >= 0xC2 && primo <= 0xDF) {
-    lunghezza = 2;
-    codice = primo & 0x1FU;
-  } else if (primo >= 0xE0 && primo <= 0xEF) {
-    lunghezza = 3;
-    codice = primo & 0x0FU;
-    if (primo == 0xE0) minimo = 0xA0;
-    if (primo == 0xED) massimo = 0x9F;
-  } else if (primo >= 0xF0 && primo <= 0xF4) {
-    lunghezza = 4;
-    codice = primo & 0x07U;
-    if (primo == 0xF0) minimo = 0x90;
-    if (primo == 0xF4) massimo = 0x8F;
-  } else {
-    return {};
-  }
-  if (s.size() < lunghezza) return {};
-  for (std::size_t k = 1; k < lunghezza; ++k) {
-    const unsigned char c = byte(k);
-    if (c < (k == 1 ? minimo : 0x80) || c > (k == 1 ? massimo : 0xBF)) return {};
-    codice = (codice << 6U) | (c & 0x3FU);
-  }
-  return {codice, lunghezza};
-}
 
 // Characters that would break or move the text where a name is painted.
 bool e_controllo(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029; }
@@ -316,24 +276,25 @@ std::optional<std::filesystem::path> destinazione(const std::filesystem::path& p
 
 }  // namespace
 
-std::string nome_da_file(std::string_view riga) {
-  riga = riga.substr(0, riga.find(','));
+std::string nome_pulito(std::string_view testo) {
   std::string nome;
   std::size_t caratteri = 0;
-  while (!riga.empty() && caratteri < NOME_MAX_CARATTERI) {
-    const Carattere c = carattere_utf8(riga);
+  while (!testo.empty() && caratteri < NOME_MAX_CARATTERI) {
+    const CarattereUtf8 c = leggi_utf8(testo);
     if (c.byte == 0) {
-      riga.remove_prefix(1);
+      testo.remove_prefix(1);
       continue;
     }
     if (!e_controllo(c.codice)) {
-      nome.append(riga.substr(0, c.byte));
+      scrivi_utf8(nome, maiuscola(c.codice));
       ++caratteri;
     }
-    riga.remove_prefix(c.byte);
+    testo.remove_prefix(c.byte);
   }
   return nome;
 }
+
+std::string nome_da_file(std::string_view riga) { return nome_pulito(riga.substr(0, riga.find(','))); }
 
 std::string testo_numero(double valore) {
   std::array<char, 32> buf{};

@@ -31,10 +31,12 @@ void Set_Read(Gioco& g);
 std::string testo_opzioni(const StatoTavolo& st, bool musica_sequenziale);
 void leggi_testo_opzioni(StatoTavolo& st, std::string_view testo);
 
-// A name as the file keeps it: up to the first comma, without control
-// characters or bytes that are not UTF-8, at most NOME_MAX_CARATTERI
-// characters (not bytes).
+// A name as the game keeps it, typed or read: every letter in upper case,
+// without control characters or bytes that are not UTF-8, at most
+// NOME_MAX_CARATTERI characters (not bytes).
 inline constexpr std::size_t NOME_MAX_CARATTERI = 7;
+std::string nome_pulito(std::string_view testo);
+// A name as the file keeps it: its line up to the first comma, cleaned so.
 std::string nome_da_file(std::string_view riga);
 
 // A number as the file holds it: a blank (or minus), the digits, one blank.

@@ -6,6 +6,8 @@
 
 #include "engine/file_intero.h"
 #include "engine/gioco.h"
+#include "engine/opzioni.h"
+#include "engine/utf8.h"
 #include "window/toolkit.h"
 
 namespace gavorello {
@@ -29,93 +31,11 @@ Controllo forma(int k) { return Controllo{Nome::Shape1, k}; }
 
 std::string etichetta(int k) { return k == 1 ? "Player1 (you)" : "Player" + std::to_string(k); }
 
-// UTF-8, one code point at a time; a byte that starts no valid sequence
-// stands for itself (length 1, no code point).
-struct Carattere {
-  char32_t codice;
-  std::size_t lunghezza;
-  bool valido;
-};
-
-Carattere leggi_carattere(std::string_view s, std::size_t i) {
-  const auto b = [&s](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-  const unsigned char c = b(i);
-  if (c < 0x80U) return {c, 1, true};
-  std::size_t n = 0;
-  char32_t codice = 0;
-  if ((c & 0xE0U) == 0xC0U) {
-    n = 2;
-    codice = c & 0x1FU;
-  } else if ((c & 0xF0U) == 0xE0U) {
-    n = 3;
-    codice = c & 0x0FU;
-  } else if ((c & 0xF8U) == 0xF0U) {
-    n = 4;
-    codice = c & 0x07U;
-  } else {
-    return {0, 1, false};
-  }
-  if (i + n > s.size()) return {0, 1, false};
-  for (std::size_t k = 1; k < n; ++k) {
-    if ((b(i + k) & 0xC0U) != 0x80U) return {0, 1, false};
-    codice = (codice << 6U) | (b(i + k) & 0x3FU);
-  }
-  return {codice, n, true};
-}
-
-void scrivi_carattere(std::string& s, char32_t c) {
-  const auto byte = [&s](char32_t v) { s.push_back(static_cast<char>(static_cast<unsigned char>(v))); };
-  if (c < 0x80U) {
-    byte(c);
-  } else if (c < 0x800U) {
-    byte(0xC0U | (c >> 6U));
-    byte(0x80U | (c & 0x3FU));
-  } else if (c < 0x10000U) {
-    byte(0xE0U | (c >> 12U));
-    byte(0x80U | ((c >> 6U) & 0x3FU));
-    byte(0x80U | (c & 0x3FU));
-  } else {
-    byte(0xF0U | (c >> 18U));
-    byte(0x80U | ((c >> 12U) & 0x3FU));
-    byte(0x80U | ((c >> 6U) & 0x3FU));
-    byte(0x80U | (c & 0x3FU));
-  }
-}
-
-// The letters of Western European names: ASCII and Latin-1 (à to þ, and ÿ).
-char32_t maiuscola(char32_t c) {
-  if (c >= U'a' && c <= U'z') return c - (U'a' - U'A');
-  if (c >= 0xE0U && c <= 0xFEU && c != 0xF7U) return c - 0x20U;
-  if (c == 0xFFU) return 0x178U;
-  return c;
-}
-
-std::size_t caratteri(std::string_view s) {
-  std::size_t n = 0;
-  for (std::size_t i = 0; i < s.size(); i += leggi_carattere(s, i).lunghezza) ++n;
-  return n;
-}
-
 }  // namespace
 
-std::string maiuscolo(std::string_view testo) {
-  std::string r;
-  r.reserve(testo.size());
-  for (std::size_t i = 0; i < testo.size();) {
-    const Carattere c = leggi_carattere(testo, i);
-    if (c.valido) {
-      scrivi_carattere(r, maiuscola(c.codice));
-    } else {
-      r.push_back(testo[i]);
-    }
-    i += c.lunghezza;
-  }
-  return r;
-}
-
 bool digitazione_ammessa(std::string_view prima, std::string_view dopo) {
-  const std::size_t n = caratteri(dopo);
-  if (n > static_cast<std::size_t>(LUNGHEZZA_NOME) && n > caratteri(prima)) return false;
+  const std::size_t n = caratteri_utf8(dopo);
+  if (n > static_cast<std::size_t>(LUNGHEZZA_NOME) && n > caratteri_utf8(prima)) return false;
   // The options file ends a name at a comma and reads one that begins with a
   // double quote as a quoted string: neither may come in by typing.
   const auto quanti = [](std::string_view s, char c) { return std::count(s.begin(), s.end(), c); };
@@ -153,8 +73,9 @@ void personalize_players_Click(Gioco& g) {
 
 void TxtPlayer_Change(Gioco& g, int Index) {
   if (Index < 1 || Index > POSTI) return;
-  // The box keeps showing what was typed; the game keeps it in upper case.
-  g.st.nomi[Index] = maiuscolo(g.tk.testo(casella(Index)));
+  // The box keeps showing what was typed; the game keeps it as it keeps
+  // every name, in upper case.
+  g.st.nomi[Index] = nome_pulito(g.tk.testo(casella(Index)));
 }
 
 void Registra_Players(Gioco& g) {

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/opzioni.h"
 #include "engine/serie.h"
 #include "support/banco.h"
 #include "support/file_opzioni.h"
@@ -194,7 +195,11 @@ INSTANTIATE_TEST_SUITE_P(
                          {"giovann", "GIOVANN"}}},
         CasoDigitazione{"virgola_rifiutata", 3, {"d", ",", "e"}, {{"d", "D"}, {"d", "D"}, {"de", "DE"}}},
         CasoDigitazione{"virgolette_rifiutate", 4, {"\"", "l", "\""}, {{"", ""}, {"l", "L"}, {"l", "L"}}},
-        CasoDigitazione{"lettere_accentate", 2, {"è", "ç", "ÿ", "ß"}, {{"è", "È"}, {"èç", "ÈÇ"}, {"èçÿ", "ÈÇŸ"}, {"èçÿß", "ÈÇŸß"}}}),
+        CasoDigitazione{"lettere_accentate", 2, {"è", "ç", "ÿ", "ß"}, {{"è", "È"}, {"èç", "ÈÇ"}, {"èçÿ", "ÈÇŸ"}, {"èçÿß", "ÈÇŸß"}}},
+        CasoDigitazione{"lettere_polacche", 2, {"ł", "ó", "d", "ź"}, {{"ł", "Ł"}, {"łó", "ŁÓ"}, {"łód", "ŁÓD"}, {"łódź", "ŁÓDŹ"}}},
+        CasoDigitazione{"otto_lettere_greche", 3, {"α", "β", "γ", "δ", "ε", "ζ", "η", "θ"},
+                        {{"α", "Α"}, {"αβ", "ΑΒ"}, {"αβγ", "ΑΒΓ"}, {"αβγδ", "ΑΒΓΔ"}, {"αβγδε", "ΑΒΓΔΕ"},
+                         {"αβγδεζ", "ΑΒΓΔΕΖ"}, {"αβγδεζη", "ΑΒΓΔΕΖΗ"}, {"αβγδεζη", "ΑΒΓΔΕΖΗ"}}}),
     [](const auto& i) { return std::string(i.param.nome); });
 
 // The rule the name boxes type by, on the text before and after a keystroke.
@@ -229,28 +234,38 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoRegola{"svuotare", "ABC", "", true}),
     [](const auto& i) { return std::string(i.param.nome); });
 
-struct CasoMaiuscolo {
+// What a box's text becomes as the game keeps it: the same cleaning as a name
+// read from the options file.
+struct CasoNomeTenuto {
   const char* nome;
   std::string testo;
   std::string atteso;
-  friend void PrintTo(const CasoMaiuscolo& c, std::ostream* os) { *os << c.nome; }
+  friend void PrintTo(const CasoNomeTenuto& c, std::ostream* os) { *os << c.nome; }
 };
 
-class Maiuscolo : public ::testing::TestWithParam<CasoMaiuscolo> {};
+class NomeTenuto : public ::testing::TestWithParam<CasoNomeTenuto> {};
 
-TEST_P(Maiuscolo, LeLettereDiventanoMaiuscoleIlRestoResta) {
-  EXPECT_EQ(maiuscolo(GetParam().testo), GetParam().atteso);
+TEST_P(NomeTenuto, OgniLetteraMaiuscolaSetteCaratteriNienteDiGuasto) {
+  EXPECT_EQ(nome_pulito(GetParam().testo), GetParam().atteso);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Casi, Maiuscolo,
-    ::testing::Values(CasoMaiuscolo{"ascii", "Marco 7!", "MARCO 7!"},
-                      CasoMaiuscolo{"accentate", "àèéìòùç", "ÀÈÉÌÒÙÇ"},
-                      CasoMaiuscolo{"y_con_dieresi", "ÿ", "Ÿ"},
-                      CasoMaiuscolo{"senza_maiuscola", "ß÷µ", "ß÷µ"},
-                      CasoMaiuscolo{"gia_maiuscole", "ÀB", "ÀB"},
-                      CasoMaiuscolo{"byte_non_utf8", std::string("a\xE9z\xC3", 4), std::string("A\xE9Z\xC3", 4)},
-                      CasoMaiuscolo{"vuoto", "", ""}),
+    Casi, NomeTenuto,
+    ::testing::Values(CasoNomeTenuto{"ascii", "Marco 7", "MARCO 7"},
+                      CasoNomeTenuto{"accentate", "àèéìòùç", "ÀÈÉÌÒÙÇ"},
+                      CasoNomeTenuto{"y_con_dieresi", "ÿ", "Ÿ"},
+                      CasoNomeTenuto{"senza_maiuscola", "ß÷", "ß÷"},
+                      CasoNomeTenuto{"micro_diventa_mu", "µ", "Μ"},
+                      CasoNomeTenuto{"polacco", "łódź", "ŁÓDŹ"},
+                      CasoNomeTenuto{"greco", "ώς", "ΏΣ"},
+                      CasoNomeTenuto{"cirillico", "ёлка", "ЁЛКА"},
+                      CasoNomeTenuto{"gia_maiuscole", "ÀB", "ÀB"},
+                      CasoNomeTenuto{"sette_caratteri_non_byte", "łłłłłłłł", "ŁŁŁŁŁŁŁ"},
+                      CasoNomeTenuto{"la_maiuscola_cambia_i_byte", "ıııııııı", "IIIIIII"},
+                      CasoNomeTenuto{"byte_non_utf8", std::string("a\xE9z\xC3", 4), "AZ"},
+                      CasoNomeTenuto{"forma_troppo_lunga", "a\xC0\xAF" "b", "AB"},
+                      CasoNomeTenuto{"controlli", "a\tb\r", "AB"},
+                      CasoNomeTenuto{"vuoto", "", ""}),
     [](const auto& i) { return std::string(i.param.nome); });
 
 // --- The Players file ----------------------------------------------------------------------------

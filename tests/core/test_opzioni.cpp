@@ -194,6 +194,9 @@ INSTANTIATE_TEST_SUITE_P(
         CasoDanno{"velocita_oltre_255", [](auto& r) { r[0] = " 300 "; }, Atteso::predefinite, false, 1, 1, 1.0F, 0},
         CasoDanno{"velocita_fuori_scala", [](auto& r) { r[0] = " 7 "; }, Atteso::opzioni_lette, true, 1, 0, 1.5F, 3},
         CasoDanno{"velocita_zero", [](auto& r) { r[0] = " 0 "; }, Atteso::opzioni_lette, true, 1, 0, 1.5F, 3},
+        // The speed items are 1..3: the last is kept, one past it is not.
+        CasoDanno{"velocita_3", [](auto& r) { r[0] = " 3 "; }, Atteso::opzioni_lette, true, 3, 0, 1.5F, 3},
+        CasoDanno{"velocita_4", [](auto& r) { r[0] = " 4 "; }, Atteso::opzioni_lette, true, 1, 0, 1.5F, 3},
         CasoDanno{"fruscio_5", [](auto& r) { r[5] = " 5 "; }, Atteso::opzioni_lette, true, 2, 1, 1.5F, 3},
         CasoDanno{"fattore_zero", [](auto& r) { r[7] = " 0 "; }, Atteso::opzioni_lette, true, 2, 0, 1.0F, 3},
         CasoDanno{"fattore_enorme", [](auto& r) { r[7] = " 1000 "; }, Atteso::opzioni_lette, true, 2, 0, 1.0F, 3},
@@ -341,6 +344,8 @@ INSTANTIATE_TEST_SUITE_P(
     Casi, NomeDalFile,
     ::testing::Values(
         CasoNome{"semplice", "ANNA", "ANNA"}, CasoNome{"vuoto", "", ""},
+        CasoNome{"minuscole", "anna", "ANNA"}, CasoNome{"ogni_lettera_maiuscola", "łucja", "ŁUCJA"},
+        CasoNome{"cirillico_tagliato_a_sette", "александра", "АЛЕКСАН"},
         CasoNome{"sette_lettere", "MARCELLO", "MARCELL"},
         CasoNome{"spazi_tenuti", " AL BA ", " AL BA "},
         CasoNome{"accenti_contano_uno", "NICOLÒ", "NICOLÒ"},

@@ -76,6 +76,10 @@ INSTANTIATE_TEST_SUITE_P(
         CasoScarto{"asso_senza_il_due_tre_quattro", "AH 5H 2D 3D 4D", 0, "AH"},
         CasoScarto{"asso_prima_del_re", "KH AH 5D 6D 7D", 0, "AH"},
         CasoScarto{"re_senza_dieci_fante_donna", "9S KS 2D 3D 4D", 0, "KS"},
+        // An edge card is left alone when its third neighbour is held: the
+        // card with two values missing on each side goes instead.
+        CasoScarto{"re_col_dieci_scarta_il_dieci", "10S KS 2D 3D 4D", 0, "10S"},
+        CasoScarto{"asso_col_quattro_scarta_il_quattro", "AC 4C 5D 6D 7D", 0, "4C"},
         CasoScarto{"asso_e_tre_scarta_il_tre", "AC 3C 5D 6D 7D", 0, "3C"},
         CasoScarto{"due_cinque_nove_scarta_il_nove", "2H 5H 9H JD QD KD AD", 0, "9H"},
         CasoScarto{"solo_il_sette", "2D 7C 3D", 0, "7C"},

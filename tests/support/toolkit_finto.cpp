@@ -24,14 +24,6 @@ std::size_t caratteri_utf8(const std::string& s) {
 }  // namespace
 
 ToolkitFinto::ToolkitFinto() {
-  for (const ControlloProgetto& c : controlli_progetto()) {
-    elementi_[c.controllo] = Elemento{c.left, c.top, c.width, c.height, c.visibile, {}};
-    ordine_.push_back(c.controllo);
-  }
-  for (const VoceMenu& v : barra_menu()) {
-    voci_[v.voce] = Voce{std::string(v.didascalia), v.spuntata, true};
-    ordine_.push_back(v.voce);
-  }
   imposta_dimensioni_esterne(CLIENT_TWIPS_LARGHEZZA + CORNICE_LARGHEZZA, CLIENT_TWIPS_ALTEZZA + CORNICE_ALTEZZA);
   scala_w_ = larghezza_client();
   scala_h_ = altezza_client();
@@ -274,119 +266,34 @@ void ToolkitFinto::imposta_timer(int intervallo_ms, bool attivo) {
 
 // --- Menus and controls -------------------------------------------------------
 
-bool ToolkitFinto::spunta(Controllo voce) const {
-  const auto it = voci_.find(voce);
-  return it != voci_.end() && it->second.spuntata;
-}
-
-void ToolkitFinto::imposta_spunta(Controllo voce, bool spuntata) {
-  if (auto it = voci_.find(voce); it != voci_.end()) it->second.spuntata = spuntata;
-}
-
-bool ToolkitFinto::abilitata(Controllo voce) const {
-  const auto it = voci_.find(voce);
-  return it != voci_.end() && it->second.abilitata;
-}
-
-void ToolkitFinto::imposta_abilitata(Controllo voce, bool abilitata) {
-  if (auto it = voci_.find(voce); it != voci_.end()) it->second.abilitata = abilitata;
-}
-
-std::string ToolkitFinto::didascalia(Controllo voce) const {
-  const auto it = voci_.find(voce);
-  return it != voci_.end() ? it->second.didascalia : std::string();
-}
-
-void ToolkitFinto::imposta_didascalia(Controllo voce, const std::string& testo) {
-  if (auto it = voci_.find(voce); it != voci_.end()) it->second.didascalia = testo;
-}
-
-void ToolkitFinto::aggiungi_voce(Controllo voce) {
-  if (!e_voce_menu(voce.nome) || voci_.contains(voce)) return;
-  voci_[voce] = Voce{};
-  ordine_.push_back(voce);
-}
-
-bool ToolkitFinto::esiste(Controllo c) const { return voci_.contains(c) || elementi_.contains(c); }
-
-const ToolkitFinto::Elemento* ToolkitFinto::elemento(Controllo c) const {
-  const auto it = elementi_.find(c);
-  return it != elementi_.end() ? &it->second : nullptr;
-}
-
-ToolkitFinto::Elemento* ToolkitFinto::elemento(Controllo c) {
-  const auto it = elementi_.find(c);
-  return it != elementi_.end() ? &it->second : nullptr;
-}
-
-bool ToolkitFinto::visibile(Controllo c) const {
-  if (const auto it = voci_.find(c); it != voci_.end()) return it->second.visibile;
-  const Elemento* e = elemento(c);
-  return e != nullptr && e->visibile;
-}
-
-void ToolkitFinto::mostra(Controllo c, bool visibile) {
-  if (auto it = voci_.find(c); it != voci_.end()) it->second.visibile = visibile;
-  if (Elemento* e = elemento(c)) e->visibile = visibile;
-}
-
 void ToolkitFinto::sposta(Controllo c, float left, float top) {
   imposta_proprieta(c, Proprieta::left, left);
   imposta_proprieta(c, Proprieta::top, top);
 }
 
 void ToolkitFinto::in_primo_piano(Controllo c) {
-  if (elemento(c) != nullptr) portati_davanti.push_back(c);
-}
-
-std::string ToolkitFinto::testo(Controllo c) const {
-  const Elemento* e = elemento(c);
-  return e != nullptr ? e->testo : std::string();
+  if (controlli_.e_controllo(c)) portati_davanti.push_back(c);
 }
 
 void ToolkitFinto::imposta_testo(Controllo c, const std::string& testo) {
-  Elemento* e = elemento(c);
-  if (e == nullptr || e->testo == testo) return;
-  e->testo = testo;
   // A name box tells the game of every change, typed or set.
-  if (c.nome == Nome::TxtPlayer) consegna([i = c.indice](GestoreEventi& h) { h.TxtPlayer_Change(i); });
+  if (controlli_.imposta_testo(c, testo) && c.nome == Nome::TxtPlayer) {
+    consegna([i = c.indice](GestoreEventi& h) { h.TxtPlayer_Change(i); });
+  }
 }
-
-void ToolkitFinto::aggiungi_controllo(Controllo c) {
-  const Elemento* primo = elemento(Controllo{c.nome, 1});
-  if (primo == nullptr || elementi_.contains(c)) return;
-  Elemento copia = *primo;
-  copia.visibile = false;
-  copia.testo.clear();
-  elementi_[c] = copia;
-  ordine_.push_back(c);
-}
-
-std::vector<Controllo> ToolkitFinto::elenco_controlli() const { return ordine_; }
 
 float ToolkitFinto::unita_per_twip(Proprieta p) const {
   return (p == Proprieta::left || p == Proprieta::width) ? unita_x_ : unita_y_;
 }
 
 std::optional<float> ToolkitFinto::proprieta(Controllo c, Proprieta p) const {
-  const Elemento* e = elemento(c);
-  if (e == nullptr) return std::nullopt;
-  const std::optional<float>& v = p == Proprieta::left    ? e->left
-                                  : p == Proprieta::top   ? e->top
-                                  : p == Proprieta::width ? e->width
-                                                          : e->height;
+  const std::optional<float> v = controlli_.twip(c, p);
   if (!v) return std::nullopt;
   return *v * unita_per_twip(p);
 }
 
 void ToolkitFinto::imposta_proprieta(Controllo c, Proprieta p, float valore) {
-  Elemento* e = elemento(c);
-  if (e == nullptr) return;
-  std::optional<float>& v = p == Proprieta::left    ? e->left
-                            : p == Proprieta::top   ? e->top
-                            : p == Proprieta::width ? e->width
-                                                    : e->height;
-  if (v) v = valore / unita_per_twip(p);
+  controlli_.imposta_twip(c, p, valore / unita_per_twip(p));
 }
 
 }  // namespace gavorello

@@ -6,12 +6,12 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
-#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "finestra/registro_controlli.h"
 #include "window/toolkit.h"
 
 namespace gavorello {
@@ -129,26 +129,28 @@ class ToolkitFinto final : public Toolkit {
 
   void beep() override { ++beep_suonati; }
 
-  bool spunta(Controllo voce) const override;
-  void imposta_spunta(Controllo voce, bool spuntata) override;
-  bool abilitata(Controllo voce) const override;
-  void imposta_abilitata(Controllo voce, bool abilitata) override;
-  std::string didascalia(Controllo voce) const override;
-  void imposta_didascalia(Controllo voce, const std::string& testo) override;
-  void aggiungi_voce(Controllo voce) override;
-  bool esiste(Controllo c) const override;
+  bool spunta(Controllo voce) const override { return controlli_.spunta(voce); }
+  void imposta_spunta(Controllo voce, bool spuntata) override { controlli_.imposta_spunta(voce, spuntata); }
+  bool abilitata(Controllo voce) const override { return controlli_.abilitata(voce); }
+  void imposta_abilitata(Controllo voce, bool abilitata) override { controlli_.imposta_abilitata(voce, abilitata); }
+  std::string didascalia(Controllo voce) const override { return controlli_.didascalia(voce); }
+  void imposta_didascalia(Controllo voce, const std::string& testo) override {
+    controlli_.imposta_didascalia(voce, testo);
+  }
+  void aggiungi_voce(Controllo voce) override { controlli_.aggiungi_voce(voce); }
+  bool esiste(Controllo c) const override { return controlli_.esiste(c); }
 
-  bool visibile(Controllo c) const override;
-  void mostra(Controllo c, bool visibile) override;
+  bool visibile(Controllo c) const override { return controlli_.visibile(c); }
+  void mostra(Controllo c, bool visibile) override { controlli_.mostra(c, visibile); }
   void sposta(Controllo c, float left, float top) override;
   void in_primo_piano(Controllo c) override;
-  std::string testo(Controllo c) const override;
+  std::string testo(Controllo c) const override { return controlli_.testo(c); }
   void imposta_testo(Controllo c, const std::string& testo) override;
-  void aggiungi_controllo(Controllo c) override;
+  void aggiungi_controllo(Controllo c) override { controlli_.aggiungi_controllo(c); }
   // Controls brought to the front, in order.
   std::vector<Controllo> portati_davanti;
 
-  std::vector<Controllo> elenco_controlli() const override;
+  std::vector<Controllo> elenco_controlli() const override { return controlli_.elenco(); }
   std::optional<float> proprieta(Controllo c, Proprieta p) const override;
   void imposta_proprieta(Controllo c, Proprieta p, float valore) override;
 
@@ -165,17 +167,6 @@ class ToolkitFinto final : public Toolkit {
     if (registra_disegni) disegni.push_back(d);
   }
 
-  struct Voce {
-    std::string didascalia;
-    bool spuntata = false;
-    bool abilitata = true;
-    bool visibile = true;
-  };
-  struct Elemento {
-    std::optional<float> left, top, width, height;  // twips
-    bool visibile = false;
-    std::string testo;
-  };
   struct Programmato {
     Quando quando;
     std::function<void(GestoreEventi&)> azione;
@@ -183,8 +174,6 @@ class ToolkitFinto final : public Toolkit {
 
   void aggiungi(Quando q, std::function<void(GestoreEventi&)> azione);
   bool pronto(const Programmato& p) const;
-  const Elemento* elemento(Controllo c) const;
-  Elemento* elemento(Controllo c);
   float unita_per_twip(Proprieta p) const;
 
   std::int64_t ora_ms_ = 0;
@@ -206,9 +195,7 @@ class ToolkitFinto final : public Toolkit {
   bool timer_attivo_ = false;
   std::int64_t prossimo_tick_ = 0;
 
-  std::map<Controllo, Voce> voci_;
-  std::map<Controllo, Elemento> elementi_;
-  std::vector<Controllo> ordine_;  // design order, then added at run time
+  RegistroControlli controlli_;
 
   float esterna_w_ = 0, esterna_h_ = 0;
   bool minimizzata_ = false;
