@@ -15,6 +15,23 @@ const Controllo kContinua{Nome::menu_continue};
 const Controllo kRipeti{Nome::menu_replay};
 
 constexpr const char* MESSAGGIO_MANO_MORTA = "Nessuno può più chiudere: la mano finisce qui";
+constexpr const char* MESSAGGIO_MANO_FERMA = "Il Pozzo è stato rimescolato cinque volte senza che nessuno calasse o attaccasse: la mano finisce qui";
+
+// A hand in which no card has joined the table while the pile was turned into
+// a new stock this many times is going nowhere (the seats keep back the only
+// cards that would fit): it ends as a hand nobody can close.
+constexpr int RIMESCOLATE_SENZA_CALATE = 5;
+
+int carte_nelle_mani(const StatoTavolo& st) {
+  int n = 0;
+  for (int posto = 1; posto <= POSTI; ++posto) n += st.ncarte[posto];
+  return n;
+}
+
+void finisce_senza_chiusura(Gioco& g, const char* messaggio) {
+  g.tk.imposta_puntatore(Puntatore::predefinito);
+  g.tk.messaggio(messaggio);
+}
 
 void nuova_partita(Gioco& g) {
   StatoTavolo& st = g.st;
@@ -32,6 +49,12 @@ void nuova_partita(Gioco& g) {
 
 void gioca_turni(Gioco& g) {
   StatoTavolo& st = g.st;
+  // Cards leave the hands only to join the table: a turn that leaves fewer in
+  // the hands laid or attached something. A reshuffle sets the stock back to
+  // its first position.
+  int in_mano = carte_nelle_mani(st);
+  int cima = st.cima_tallone;
+  int rimescolate = 0;
   for (;;) {
     g.passi.Posiziona_Players();
     if (st.turno >= 2 && st.turno <= 4) {
@@ -42,10 +65,17 @@ void gioca_turni(Gioco& g) {
     if (st.ncarte[st.turno] == 0) return;  // the seat that just played has closed
     // A hand nobody can ever close ends here, with no closer.
     if (g.passi.mano_morta()) {
-      g.tk.imposta_puntatore(Puntatore::predefinito);
-      g.tk.messaggio(MESSAGGIO_MANO_MORTA);
+      finisce_senza_chiusura(g, MESSAGGIO_MANO_MORTA);
       return;
     }
+    if (carte_nelle_mani(st) < in_mano) {
+      in_mano = carte_nelle_mani(st);
+      rimescolate = 0;
+    } else if (st.cima_tallone < cima && ++rimescolate >= RIMESCOLATE_SENZA_CALATE) {
+      finisce_senza_chiusura(g, MESSAGGIO_MANO_FERMA);
+      return;
+    }
+    cima = st.cima_tallone;
     st.turno = posto_dopo(st.turno);
   }
 }

@@ -101,6 +101,8 @@ struct Partita {
   int risultati = 0;
   int scelte_cartaro = 0;
   int chiude = 1;          // the seat that closes each hand on its first turn
+  bool tallone = false;    // turns draw from the stock, which is reshuffled when used up
+  int cala_al_turno = 0;   // the turn in which a card joins the table (0: none)
   std::uint8_t cartaro_iniziale = 3;
 
   Partita() {
@@ -112,6 +114,7 @@ struct Partita {
     };
     p.Gioco_Imposta = [this] {
       ++mani;
+      b.st.cima_tallone = 54;
       cartaro_turno.emplace_back(b.st.cartaro, b.st.turno);
       for (int s = 1; s <= 4; ++s) b.st.ncarte[s] = 13;
     };
@@ -120,6 +123,11 @@ struct Partita {
     const auto gioca = [this](int trn) {
       posti_giocati.push_back(trn);
       if (trn == chiude) b.st.ncarte[trn] = 0;
+      if (tallone) {
+        // One stock card a turn; the 51st turn after a reshuffle reshuffles.
+        b.st.cima_tallone = static_cast<std::int16_t>(b.st.cima_tallone >= 104 ? 54 : b.st.cima_tallone + 1);
+        if (static_cast<int>(posti_giocati.size()) == cala_al_turno) --b.st.ncarte[trn];
+      }
     };
     p.Gioco1 = [gioca] { gioca(1); };
     p.Gioco2 = [gioca](std::uint8_t trn) { gioca(trn); };
@@ -238,6 +246,37 @@ TEST(Main, LaManoRipetutaNonMescolaENonSceglieIlCartaro) {
   EXPECT_TRUE(p.b.tk.abilitata(Controllo{Nome::menu_replay}));
   EXPECT_EQ(p.b.st.nmano, 1);
 }
+
+// A hand in which nothing joins the table while the pile is turned into a new
+// stock five times ends with no closer; a card laid starts the count again.
+struct CasoFerma {
+  const char* nome;
+  int cala_al_turno;
+  int turni;  // turns played when the hand ends
+  friend void PrintTo(const CasoFerma& c, std::ostream* os) { *os << c.nome; }
+};
+
+class ManoFerma : public ::testing::TestWithParam<CasoFerma> {};
+
+TEST_P(ManoFerma, FinisceAllaQuintaRimescolataSenzaCalate) {
+  const CasoFerma& c = GetParam();
+  Partita p;
+  p.chiude = 0;
+  p.tallone = true;
+  p.cala_al_turno = c.cala_al_turno;
+  p.gioca();
+  EXPECT_EQ(static_cast<int>(p.posti_giocati.size()), c.turni);
+  ASSERT_EQ(p.b.tk.messaggi.size(), 1U);
+  EXPECT_EQ(p.b.tk.messaggi[0],
+            "Il Pozzo è stato rimescolato cinque volte senza che nessuno calasse o attaccasse: la mano finisce qui");
+  EXPECT_EQ(p.risultati, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Turni, ManoFerma,
+                         ::testing::Values(CasoFerma{"nessuna_calata", 0, 5 * 51},
+                                           CasoFerma{"una_calata_dopo_due_rimescolate", 120, 102 + 5 * 51},
+                                           CasoFerma{"una_calata_nel_turno_che_rimescola", 153, 153 + 5 * 51}),
+                         [](const auto& i) { return std::string(i.param.nome); });
 
 }  // namespace
 }  // namespace gavorello

@@ -425,7 +425,10 @@ class Guida {
     } else if (attesa_ == "pausa") {
       fino_alla_smazzata();
       aggiungi("a pause of the deal", [this] {
-        return !st().mano_in_corso && st().carte[2][1] != 0 && st().tempo_scaduto == FALSO && tk_->timer_attivo();
+        // Dealing: seat 2 has cards and some seat still lacks its thirteenth.
+        bool in_corso = false;
+        for (int s = 1; s <= 4; ++s) in_corso = in_corso || st().carte[s][13] == 0;
+        return in_corso && st().carte[2][1] != 0 && st().tempo_scaduto == FALSO && tk_->timer_attivo();
       });
     } else if (attesa_ == "turno") {
       fino_alla_smazzata();
