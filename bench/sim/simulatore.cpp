@@ -17,6 +17,7 @@
 #include "engine/ciclo.h"
 #include "engine/controlli.h"
 #include "engine/gioco.h"
+#include "engine/mano_morta.h"
 #include "engine/opzioni.h"
 #include "engine/stato.h"
 #include "automa/giocatore_automatico.h"
@@ -179,6 +180,7 @@ class Partita {
       bool chiusa = false;
       for (int posto = 1; posto <= POSTI; ++posto) chiusa = chiusa || st_.ncarte[posto] == 0;
       if (!chiusa) ++r_.mani_morte;
+      if (!chiusa && !mano_morta(st_)) ++r_.mani_ferme;
       risultato();
       ++r_.mani;
       fine_mano_ = true;
