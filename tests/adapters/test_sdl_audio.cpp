@@ -69,6 +69,14 @@ class SoloFineCanzone final : public GestoreEventi {
   }
 };
 
+// One servicing of a whole game's events while real time runs: the fake's
+// timer, armed anew each time (the game stops it at its first tick), keeps
+// the fake from taking the wait for one that nothing can end.
+void servi_eventi_in_tempo_reale(ToolkitFinto& tk) {
+  tk.imposta_timer(10, true);
+  tk.servi_eventi();
+}
+
 // A song of two short notes, a few tenths of a second long.
 void scrivi_canzone_breve(const fs::path& file) {
   std::istringstream testo(
@@ -166,7 +174,6 @@ TEST(MusicaSdl, InModoSequenzialeLaFineDellaCanzoneVeraFaPartireLaSeguente) {
   Banco b(onda, sequencer);
   collega_fine_canzoni(b.tk, sequencer);
   scrivi_canzone_breve(b.cartella.percorso() / "music" / "Breve.mid");
-  b.tk.imposta_timer(10, true);
   Form_Load(b.g);
   all_Click(b.g, 0);
   ASSERT_EQ(sequencer.aperti.size(), 1U);
@@ -174,7 +181,7 @@ TEST(MusicaSdl, InModoSequenzialeLaFineDellaCanzoneVeraFaPartireLaSeguente) {
   const auto fine = std::chrono::steady_clock::now() + 15s;
   while (sequencer.aperti.size() < 2 && std::chrono::steady_clock::now() < fine) {
     std::this_thread::sleep_for(10ms);
-    b.tk.servi_eventi();
+    servi_eventi_in_tempo_reale(b.tk);
   }
   EXPECT_EQ(sequencer.aperti.size(), 2U);  // the only song, again
   EXPECT_EQ(Mix_PlayingMusic(), 1);
