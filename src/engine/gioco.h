@@ -52,6 +52,8 @@ struct Gioco {
 
   // Number of song items in the music menu (0 when the folder has none).
   int numero_canzoni = 0;
+  // Songs of sequential play that failed one after the other.
+  int canzoni_fallite = 0;
 };
 
 // The game's own steps, as the loop calls them in play.

@@ -154,10 +154,27 @@ void canzoni_Click(Gioco& g, int Index) {
 }
 
 void MMC1_Done(Gioco& g, std::int16_t NotifyCode) {
-  if (NotifyCode != MCI_SUCCESSFUL || !g.tk.spunta(SEQUENZIALE)) return;
+  if (!g.tk.spunta(SEQUENZIALE)) return;
   const int n = g.numero_canzoni;
   if (n == 0) return;  // sequential play with no song plays nothing
   StatoTavolo& st = g.st;
+  if (NotifyCode == MCI_SUCCESSFUL) {
+    g.canzoni_fallite = 0;
+  } else if (NotifyCode == MCI_FAILURE && st.canzone_corrente != 0) {
+    // A song that cannot be played (a broken file, one that ends before it
+    // has played) passes its turn to the next. Once the whole list has failed
+    // in a row, the sequence falls silent, as with no songs: it would only
+    // go round reading files for ever.
+    if (++g.canzoni_fallite >= n) {
+      g.tk.imposta_spunta(canzone(st.canzone_corrente), false);
+      st.canzone_corrente = 0;
+      g.canzoni_fallite = 0;
+      g.MMC1.comando(ComandoMci::Close);
+      return;
+    }
+  } else {
+    return;  // a song stopped by a later choice
+  }
   if (st.canzone_corrente >= n) st.canzone_corrente = 0;
   ++st.canzone_corrente;
   const int k = st.canzone_corrente;

@@ -24,7 +24,9 @@ void applica_musica_salvata(Gioco& g);
 void nomusic_Click(Gioco& g, int Index);
 void all_Click(Gioco& g, int Index);
 void canzoni_Click(Gioco& g, int Index);
-// The sequencer's report that a song has ended (1 = played to its end).
+// The sequencer's report that a song has ended: 1 = played to its end, 8 =
+// it could not be played; in sequential play either starts the next song,
+// until every song of the list has failed in a row.
 void MMC1_Done(Gioco& g, std::int16_t NotifyCode);
 
 }  // namespace gavorello

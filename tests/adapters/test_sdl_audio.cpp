@@ -1,8 +1,10 @@
 // The SDL2_mixer sound devices, on the dummy audio driver: sounds load and
 // play, songs play to their end and report it through the window's event
 // queue (so sequential play goes on), each report naming its play, stopped
-// songs never report a successful end, missing files are silent; and the
-// sounds and songs the build makes.
+// songs never report a successful end, missing and broken files are silent
+// and report a failure, a sequence of broken songs falls silent after one
+// round; once nothing plays the output closes and no audio thread wakes; and
+// the sounds and songs the build makes.
 #include <gtest/gtest.h>
 
 #include <SDL_mixer.h>
@@ -13,9 +15,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <ostream>
 #include <sstream>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -37,15 +43,64 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
+// Sounds playing now. SDL_mixer's channels exist only while the output is
+// open: asked with the output closed, it would read a freed table.
+int suoni_in_corso() { return uscita_audio_aperta() ? Mix_Playing(-1) : 0; }
+
 // Whether every channel falls silent within `limite`: generous, since a busy
 // machine may run the audio thread late.
 bool tacciono_entro(std::chrono::milliseconds limite) {
   const auto fine = std::chrono::steady_clock::now() + limite;
-  while (Mix_Playing(-1) != 0) {
+  while (suoni_in_corso() != 0) {
     if (std::chrono::steady_clock::now() >= fine) return false;
     std::this_thread::sleep_for(10ms);
   }
   return true;
+}
+
+// Whether the output closes within `limite`.
+bool chiusa_entro(std::chrono::milliseconds limite) {
+  const auto fine = std::chrono::steady_clock::now() + limite;
+  while (uscita_audio_aperta()) {
+    if (std::chrono::steady_clock::now() >= fine) return false;
+    std::this_thread::sleep_for(20ms);
+  }
+  return true;
+}
+
+std::string leggi(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  std::ostringstream s;
+  if (f) s << f.rdbuf();
+  return s.str();
+}
+
+// The threads of this process that belong to the audio (SDL's, named
+// "SDLAudio...", and the adapter's own "audio-riposo"), each with its name
+// and how many times it has been switched out: a thread that sleeps and
+// wakes counts one more.
+std::map<std::string, std::string> fili_audio() {
+  std::map<std::string, std::string> fili;
+  std::error_code errore;
+  for (const auto& t : fs::directory_iterator("/proc/self/task", errore)) {
+    std::string nome = leggi(t.path() / "comm");
+    if (!nome.empty() && nome.back() == '\n') nome.pop_back();
+    if (!nome.starts_with("SDLAudio") && nome != "audio-riposo") continue;
+    std::istringstream stato(leggi(t.path() / "status"));
+    std::string cambi;
+    for (std::string riga; std::getline(stato, riga);) {
+      if (riga.find("ctxt_switches") != std::string::npos) cambi += riga + ' ';
+    }
+    fili[t.path().filename().string()] = nome + ": " + cambi;
+  }
+  return fili;
+}
+
+bool audio_sdl_in_corso(const std::map<std::string, std::string>& fili) {
+  for (const auto& [id, descrizione] : fili) {
+    if (descrizione.starts_with("SDLAudio")) return true;
+  }
+  return false;
 }
 
 // Only the sequencer's reports matter here, and the thread they are handled on.
@@ -68,6 +123,14 @@ class SoloFineCanzone final : public GestoreEventi {
     fili.push_back(std::this_thread::get_id());
   }
 };
+
+// One servicing of a whole game's events while real time runs: the fake's
+// timer, armed anew each time (the game stops it at its first tick), keeps
+// the fake from taking the wait for one that nothing can end.
+void servi_eventi_in_tempo_reale(ToolkitFinto& tk) {
+  tk.imposta_timer(10, true);
+  tk.servi_eventi();
+}
 
 // A song of two short notes, a few tenths of a second long.
 void scrivi_canzone_breve(const fs::path& file) {
@@ -149,15 +212,35 @@ TEST_F(Sequenza, UnaCanzoneChiusaOSostituitaNonRiferisceMaiUno) {
   EXPECT_EQ(rapporti, (std::vector<Rapporto>{{MCI_SUPERSEDED, 1}, {MCI_ABORTED, 2}, {MCI_ABORTED, 3}}));
 }
 
-TEST_F(Sequenza, UnFileMancanteNonSuonaERiferisceUnGuasto) {
-  sequencer->imposta_file((cartella.percorso() / "nessuna.mid").string());
+// The synthesiser takes even an empty file as a song and ends it at once:
+// that is a failure as much as a file that is not there.
+struct CasoCanzoneGuasta {
+  const char* nome;
+  std::optional<std::string> contenuto;  // none: no file at all
+  friend void PrintTo(const CasoCanzoneGuasta& c, std::ostream* os) { *os << c.nome; }
+};
+
+class CanzoneGuasta : public Sequenza, public ::testing::WithParamInterface<CasoCanzoneGuasta> {};
+
+TEST_P(CanzoneGuasta, NonSuonaERiferisceUnGuastoUnaVolta) {
+  const fs::path file = cartella.percorso() / "guasta.mid";
+  if (const auto& c = GetParam().contenuto) std::ofstream(file, std::ios::binary) << *c;
+  sequencer->imposta_file(file.string());
   sequencer->comando(ComandoMci::Open);
   sequencer->comando(ComandoMci::Play);
+  servi_per(15s);
+  servi_per(500ms, false);  // and nothing after it
+  EXPECT_EQ(gestore.codici, std::vector<std::int16_t>{MCI_FAILURE});
   EXPECT_EQ(Mix_PlayingMusic(), 0);
   sequencer->comando(ComandoMci::Close);
-  servi_per(200ms, false);
-  EXPECT_EQ(gestore.codici, std::vector<std::int16_t>{MCI_FAILURE});
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    File, CanzoneGuasta,
+    ::testing::Values(CasoCanzoneGuasta{"mancante", std::nullopt}, CasoCanzoneGuasta{"vuota", ""},
+                      CasoCanzoneGuasta{"solo_intestazione", "MThd"},
+                      CasoCanzoneGuasta{"rumore", std::string(2000, '\x5a')}),
+    [](const auto& i) { return std::string(i.param.nome); });
 
 TEST(MusicaSdl, InModoSequenzialeLaFineDellaCanzoneVeraFaPartireLaSeguente) {
   std::unique_ptr<DispositivoMci> reale = crea_sequencer_sdl();
@@ -166,7 +249,6 @@ TEST(MusicaSdl, InModoSequenzialeLaFineDellaCanzoneVeraFaPartireLaSeguente) {
   Banco b(onda, sequencer);
   collega_fine_canzoni(b.tk, sequencer);
   scrivi_canzone_breve(b.cartella.percorso() / "music" / "Breve.mid");
-  b.tk.imposta_timer(10, true);
   Form_Load(b.g);
   all_Click(b.g, 0);
   ASSERT_EQ(sequencer.aperti.size(), 1U);
@@ -174,14 +256,49 @@ TEST(MusicaSdl, InModoSequenzialeLaFineDellaCanzoneVeraFaPartireLaSeguente) {
   const auto fine = std::chrono::steady_clock::now() + 15s;
   while (sequencer.aperti.size() < 2 && std::chrono::steady_clock::now() < fine) {
     std::this_thread::sleep_for(10ms);
-    // A tick stops the game's timer: arm it again, so the fake has something to deliver.
-    b.tk.imposta_timer(10, true);
-    b.tk.servi_eventi();
+    servi_eventi_in_tempo_reale(b.tk);
   }
   EXPECT_EQ(sequencer.aperti.size(), 2U);  // the only song, again
   EXPECT_EQ(Mix_PlayingMusic(), 1);
   Form_Unload(b.g);
   EXPECT_EQ(Mix_PlayingMusic(), 0);
+}
+
+// Only broken songs in the music folder: sequential play tries each once,
+// then falls silent and the output closes, where it used to start the next
+// song for ever.
+TEST(MusicaSdl, InModoSequenzialeSoloCanzoniGuasteFannoUnGiroPoiSilenzio) {
+  std::unique_ptr<DispositivoMci> reale = crea_sequencer_sdl();
+  DispositivoFinto sequencer(*reale);
+  DispositivoFinto onda;
+  Banco b(onda, sequencer);
+  collega_fine_canzoni(b.tk, sequencer);
+  const fs::path musica = b.cartella.percorso() / "music";
+  fs::create_directories(musica);
+  std::ofstream(musica / "Guasta.mid", std::ios::binary) << std::string(2000, '\x5a');
+  std::ofstream(musica / "Intestazione.mid", std::ios::binary) << "MThd";
+  std::ofstream(musica / "Vuota.mid", std::ios::binary).flush();
+  Form_Load(b.g);
+  all_Click(b.g, 0);
+  ASSERT_EQ(b.st.canzone_corrente, 1);
+
+  const auto fine = std::chrono::steady_clock::now() + 30s;
+  while (b.st.canzone_corrente != 0 && std::chrono::steady_clock::now() < fine) {
+    std::this_thread::sleep_for(10ms);
+    servi_eventi_in_tempo_reale(b.tk);
+  }
+  const auto poi = std::chrono::steady_clock::now() + 500ms;
+  while (std::chrono::steady_clock::now() < poi) {
+    std::this_thread::sleep_for(10ms);
+    servi_eventi_in_tempo_reale(b.tk);
+  }
+  EXPECT_EQ(sequencer.aperti.size(), 3U);
+  EXPECT_EQ(b.st.canzone_corrente, 0);
+  EXPECT_TRUE(b.tk.spunta(Controllo{Nome::all, 0}));
+  for (int k = 1; k <= 3; ++k) EXPECT_FALSE(b.tk.spunta(Controllo{Nome::canzoni, k})) << k;
+  EXPECT_EQ(Mix_PlayingMusic(), 0);
+  EXPECT_TRUE(chiusa_entro(RIPOSO_AUDIO + 10s));
+  Form_Unload(b.g);
 }
 
 // The program's own wiring on the real window: a song's end is handled on the
@@ -237,12 +354,12 @@ struct Onda : ::testing::Test {
 TEST_F(Onda, UnSuonoSiCaricaESuonaDaCapoAdOgniPlay) {
   onda->imposta_file(scrivi("carta.wav", audio::fruscio_carta()).string());
   onda->comando(ComandoMci::Open);
-  EXPECT_EQ(Mix_Playing(-1), 0);  // loading never plays
+  EXPECT_EQ(suoni_in_corso(), 0);  // loading never plays
   onda->comando(ComandoMci::Play);
   onda->imposta_da(0);
-  EXPECT_EQ(Mix_Playing(-1), 1);
+  EXPECT_EQ(suoni_in_corso(), 1);
   onda->comando(ComandoMci::Play);
-  EXPECT_EQ(Mix_Playing(-1), 2);  // the second play starts from the beginning beside the first
+  EXPECT_EQ(suoni_in_corso(), 2);  // the second play starts from the beginning beside the first
   EXPECT_TRUE(tacciono_entro(5s));  // both end by themselves
 }
 
@@ -255,20 +372,48 @@ TEST_F(Onda, UnSuonoCheSuonaNonVieneTroncatoDalCaricamentoSeguente) {
   onda->comando(ComandoMci::Close);
   onda->imposta_file(carta.string());
   onda->comando(ComandoMci::Open);
-  EXPECT_EQ(Mix_Playing(-1), 1);  // the tie signal goes on
+  EXPECT_EQ(suoni_in_corso(), 1);  // the tie signal goes on
   onda->comando(ComandoMci::Play);
-  EXPECT_EQ(Mix_Playing(-1), 2);
+  EXPECT_EQ(suoni_in_corso(), 2);
   EXPECT_TRUE(tacciono_entro(10s));
   onda->comando(ComandoMci::Play);  // the card sound is still loaded
-  EXPECT_EQ(Mix_Playing(-1), 1);
+  EXPECT_EQ(suoni_in_corso(), 1);
 }
 
 TEST_F(Onda, UnFileMancanteLasciaTuttoInSilenzio) {
   onda->imposta_file((cartella.percorso() / "sounds" / "carta.wav").string());
   onda->comando(ComandoMci::Open);
   onda->comando(ComandoMci::Play);
-  EXPECT_EQ(Mix_Playing(-1), 0);
+  EXPECT_EQ(suoni_in_corso(), 0);
   onda->comando(ComandoMci::Close);
+}
+
+// The game waiting for its player, the card sound over and no music: the
+// output closes and nothing of the audio wakes any more; the next sound opens
+// it again and plays at once.
+TEST_F(Onda, NelSilenzioLUscitaSiChiudeENessunFiloAudioSiSveglia) {
+  onda->imposta_file(scrivi("carta.wav", audio::fruscio_carta()).string());
+  onda->comando(ComandoMci::Open);
+  EXPECT_FALSE(uscita_audio_aperta());  // opening a sound is not playing it
+  onda->comando(ComandoMci::Play);
+  EXPECT_TRUE(uscita_audio_aperta());
+  // SDL's thread names itself once it runs.
+  const auto limite = std::chrono::steady_clock::now() + 5s;
+  while (!audio_sdl_in_corso(fili_audio()) && std::chrono::steady_clock::now() < limite) {
+    std::this_thread::sleep_for(10ms);
+  }
+  EXPECT_TRUE(audio_sdl_in_corso(fili_audio()));
+  ASSERT_TRUE(tacciono_entro(5s));
+
+  ASSERT_TRUE(chiusa_entro(RIPOSO_AUDIO + 10s));
+  const std::map<std::string, std::string> prima = fili_audio();
+  EXPECT_FALSE(audio_sdl_in_corso(prima));
+  std::this_thread::sleep_for(1s);
+  EXPECT_EQ(fili_audio(), prima);  // the thread that closed the output sleeps
+
+  onda->comando(ComandoMci::Play);
+  EXPECT_EQ(suoni_in_corso(), 1);
+  EXPECT_TRUE(tacciono_entro(5s));
 }
 
 TEST(SenzaAudio, SenzaDispositivoAudioIlGiocoVaAvantiInSilenzio) {

@@ -1,7 +1,9 @@
-// Ending from outside: SIGTERM, and Ctrl+C in the terminal (SIGINT), reach
-// the game as a close request of its window, also while a message box is
-// open; sent to the real program at the title, with the music playing, they
-// end it with exit code 0 and nothing saved.
+// Ending from outside: SIGTERM, Ctrl+C in the terminal (SIGINT) and the
+// terminal closing (SIGHUP) reach the game as a close request of its window,
+// also while a message box is open; sent to the real program at the title,
+// with the music playing, they end it with exit code 0 and nothing saved. A
+// program started under nohup outlives its terminal. And starting with no
+// display: one line of the game's own, exit code 1.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -18,6 +20,7 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -47,16 +50,27 @@ std::string leggi(const fs::path& p) {
   return s.str();
 }
 
-// Whether the process has its own handlers for both signals (SigCgt of /proc).
-bool segnali_presi(pid_t pid) {
+// The signals the process has its own handlers for, or ignores, as a mask
+// (SigCgt or SigIgn of /proc).
+std::uint64_t maschera_segnali(pid_t pid, const std::string& campo) {
   std::istringstream stato(leggi(fs::path("/proc") / std::to_string(pid) / "status"));
   for (std::string riga; std::getline(stato, riga);) {
-    if (!riga.starts_with("SigCgt:")) continue;
-    const std::uint64_t maschera = std::stoull(riga.substr(7), nullptr, 16);
-    const auto preso = [maschera](int s) { return (maschera >> static_cast<unsigned>(s - 1) & 1U) != 0; };
-    return preso(SIGINT) && preso(SIGTERM);
+    if (riga.starts_with(campo + ":")) return std::stoull(riga.substr(campo.size() + 1), nullptr, 16);
   }
-  return false;
+  return 0;
+}
+
+bool nella_maschera(std::uint64_t maschera, int segnale) {
+  return (maschera >> static_cast<unsigned>(segnale - 1) & 1U) != 0;
+}
+
+// Whether the game has its handlers in place: SIGHUP caught too, or still
+// ignored when it was started ignoring it.
+bool segnali_presi(pid_t pid, bool nohup) {
+  const std::uint64_t presi = maschera_segnali(pid, "SigCgt");
+  const bool hup = nohup ? nella_maschera(maschera_segnali(pid, "SigIgn"), SIGHUP) && !nella_maschera(presi, SIGHUP)
+                         : nella_maschera(presi, SIGHUP);
+  return nella_maschera(presi, SIGINT) && nella_maschera(presi, SIGTERM) && hup;
 }
 
 struct Fili {
@@ -96,6 +110,7 @@ std::optional<int> esito(pid_t pid) {
 struct CasoSegnale {
   int segnale;
   const char* nome;
+  bool nohup = false;  // started with SIGHUP ignored, as nohup starts a program
   friend void PrintTo(const CasoSegnale& c, std::ostream* os) { *os << c.nome; }
 };
 
@@ -124,7 +139,8 @@ TEST_P(SegnaleAllaFinestra, ChiudeIlMessaggioApertoEFaUscireComeLaChiusura) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Segnali, SegnaleAllaFinestra,
-                         ::testing::Values(CasoSegnale{SIGTERM, "SIGTERM"}, CasoSegnale{SIGINT, "SIGINT"}),
+                         ::testing::Values(CasoSegnale{SIGTERM, "SIGTERM"}, CasoSegnale{SIGINT, "SIGINT"},
+                                           CasoSegnale{SIGHUP, "SIGHUP"}),
                          [](const auto& i) { return std::string(i.param.nome); });
 
 class ProgrammaVero : public ::testing::TestWithParam<CasoSegnale> {};
@@ -154,9 +170,25 @@ TEST_P(ProgrammaVero, UnSegnaleAlTitoloLoChiudeConCodiceZero) {
   posix_spawn_file_actions_adddup2(&azioni, 1, 2);
   const std::string percorso = (dir / "gavorello").string();
   std::vector<char*> argv{const_cast<char*>(percorso.c_str()), nullptr};
+  // SIGHUP as a terminal would leave it: its default action, or ignored
+  // (under nohup, which an ignored signal passes on to the program).
+  const bool nohup = GetParam().nohup;
+  posix_spawnattr_t attributi;
+  posix_spawnattr_init(&attributi);
+  sigset_t predefiniti;
+  sigemptyset(&predefiniti);
+  if (!nohup) sigaddset(&predefiniti, SIGHUP);
+  posix_spawnattr_setsigdefault(&attributi, &predefiniti);
+  posix_spawnattr_setflags(&attributi, POSIX_SPAWN_SETSIGDEF);
+  struct sigaction ignora {}, prima {};
+  ignora.sa_handler = SIG_IGN;
+  if (nohup) ::sigaction(SIGHUP, &ignora, &prima);
   pid_t pid = 0;
-  ASSERT_EQ(posix_spawn(&pid, percorso.c_str(), &azioni, nullptr, argv.data(), environ), 0);
+  const int avviato = posix_spawn(&pid, percorso.c_str(), &azioni, &attributi, argv.data(), environ);
+  if (nohup) ::sigaction(SIGHUP, &prima, nullptr);
+  posix_spawnattr_destroy(&attributi);
   posix_spawn_file_actions_destroy(&azioni);
+  ASSERT_EQ(avviato, 0);
 
   // At the title: both signals caught, the audio output open, and nothing but
   // the music busy any more.
@@ -170,7 +202,7 @@ TEST_P(ProgrammaVero, UnSegnaleAlTitoloLoChiudeConCodiceZero) {
     const Fili f = fili(pid);
     fermo = f.tempo_altri == tempo ? fermo + 1 : 0;
     tempo = f.tempo_altri;
-    pronto = segnali_presi(pid) && f.audio && fermo >= 3;
+    pronto = segnali_presi(pid, nohup) && f.audio && fermo >= 3;
   }
   if (!pronto) {
     ::kill(pid, SIGKILL);
@@ -178,6 +210,12 @@ TEST_P(ProgrammaVero, UnSegnaleAlTitoloLoChiudeConCodiceZero) {
     FAIL() << "the game never reached a quiet title with the music playing";
   }
 
+  if (nohup) {
+    // The terminal closes: the game goes on, until it is told to end.
+    ASSERT_EQ(::kill(pid, SIGHUP), 0);
+    std::this_thread::sleep_for(1s);
+    EXPECT_FALSE(esito(pid).has_value()) << "ended by the SIGHUP it was started ignoring";
+  }
   ASSERT_EQ(::kill(pid, GetParam().segnale), 0);
   const auto inviato = Orologio::now();
   std::optional<int> stato;
@@ -196,7 +234,87 @@ TEST_P(ProgrammaVero, UnSegnaleAlTitoloLoChiudeConCodiceZero) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Segnali, ProgrammaVero,
-                         ::testing::Values(CasoSegnale{SIGTERM, "SIGTERM"}, CasoSegnale{SIGINT, "SIGINT"}),
+                         ::testing::Values(CasoSegnale{SIGTERM, "SIGTERM"}, CasoSegnale{SIGINT, "SIGINT"},
+                                           CasoSegnale{SIGHUP, "SIGHUP"},
+                                           CasoSegnale{SIGTERM, "SIGTERM_sotto_nohup", true}),
+                         [](const auto& i) { return std::string(i.param.nome); });
+
+// With no display to open the window on, the game says so in one line of
+// its own on stderr and ends with exit code 1, where Qt would print a page and
+// abort it (134).
+struct CasoSenzaSchermo {
+  const char* nome;
+  bool con_display;  // DISPLAY names a display no server answers; otherwise it is not set
+  friend void PrintTo(const CasoSenzaSchermo& c, std::ostream* os) { *os << c.nome; }
+};
+
+// A display number no X server listens on, by file or by abstract socket.
+std::string display_muto() {
+  const std::string unix_socket = leggi("/proc/net/unix");
+  for (int n = 90; n < 1000; ++n) {
+    const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
+    if (fs::exists(socket) || fs::exists("/tmp/.X" + std::to_string(n) + "-lock")) continue;
+    if (unix_socket.find("@" + socket + "\n") != std::string::npos) continue;
+    return ":" + std::to_string(n);
+  }
+  return "";
+}
+
+class SenzaSchermo : public ::testing::TestWithParam<CasoSenzaSchermo> {};
+
+TEST_P(SenzaSchermo, UnaRigaDelGiocoECodiceUno) {
+  CartellaProvvisoria cartella;
+  const fs::path gioco = fs::path(GAVORELLO_GAME_DIR) / "gavorello";
+  ASSERT_TRUE(fs::is_regular_file(gioco));
+  const std::string display = GetParam().con_display ? display_muto() : "";
+  if (GetParam().con_display) {
+    ASSERT_FALSE(display.empty());
+  }
+
+  std::vector<std::string> ambiente;
+  for (char** e = environ; *e != nullptr; ++e) {
+    const std::string_view v(*e);
+    if (v.starts_with("DISPLAY=") || v.starts_with("WAYLAND_DISPLAY=") || v.starts_with("QT_QPA_PLATFORM=")) continue;
+    ambiente.emplace_back(v);
+  }
+  ambiente.emplace_back("QT_QPA_PLATFORM=xcb");
+  if (!display.empty()) ambiente.push_back("DISPLAY=" + display);
+  std::vector<char*> envp;
+  for (std::string& v : ambiente) envp.push_back(v.data());
+  envp.push_back(nullptr);
+
+  const std::string uscita = (cartella.percorso() / "uscita.txt").string();
+  const std::string errori = (cartella.percorso() / "errori.txt").string();
+  posix_spawn_file_actions_t azioni;
+  posix_spawn_file_actions_init(&azioni);
+  posix_spawn_file_actions_addopen(&azioni, 1, uscita.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&azioni, 2, errori.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  const std::string percorso = gioco.string();
+  std::vector<char*> argv{const_cast<char*>(percorso.c_str()), nullptr};
+  pid_t pid = 0;
+  const int avviato = posix_spawn(&pid, percorso.c_str(), &azioni, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&azioni);
+  ASSERT_EQ(avviato, 0);
+
+  std::optional<int> stato;
+  const auto limite = Orologio::now() + 30s;
+  while (!(stato = esito(pid)) && Orologio::now() < limite) std::this_thread::sleep_for(10ms);
+  if (!stato) {
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    FAIL() << "still running with no display";
+  }
+  EXPECT_TRUE(WIFEXITED(*stato)) << "ended by signal " << (WIFSIGNALED(*stato) ? WTERMSIG(*stato) : 0);
+  EXPECT_EQ(WIFEXITED(*stato) ? WEXITSTATUS(*stato) : -1, 1);
+  const std::string atteso = "gavorello: nessuno schermo su cui aprire la finestra (" +
+                             (display.empty() ? std::string("DISPLAY non impostato") : "DISPLAY=" + display) + ")\n";
+  EXPECT_EQ(leggi(errori), atteso);
+  EXPECT_EQ(leggi(uscita), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Avvio, SenzaSchermo,
+                         ::testing::Values(CasoSenzaSchermo{"display_senza_server", true},
+                                           CasoSenzaSchermo{"display_non_impostato", false}),
                          [](const auto& i) { return std::string(i.param.nome); });
 
 }  // namespace

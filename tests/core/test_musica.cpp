@@ -1,6 +1,6 @@
 // Background music: the song menu from the music folder, the stored setting
 // at start-up, "Nessuna", "MODO SEQUENZIALE", the song items and the
-// sequencer's end-of-song reports.
+// sequencer's end-of-song reports, songs that cannot be played among them.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -196,14 +196,73 @@ INSTANTIATE_TEST_SUITE_P(
                          [](Gioco& g) { all_Click(g, 0); }}),
     [](const auto& i) { return std::string(i.param.nome); });
 
-TEST_F(Musica, CodiciDiversiDaUnoSonoIgnorati) {
+TEST_F(Musica, UnaCanzoneFermataOSostituitaNonFaPartireNulla) {
   avvia({"A.mid", "B.mid"}, 0);
   all_Click(b.g, 0);
   sequencer.svuota();
-  for (const std::int16_t codice : {MCI_SUPERSEDED, MCI_ABORTED, MCI_FAILURE}) fine_canzone(codice);
+  for (const std::int16_t codice : {MCI_SUPERSEDED, MCI_ABORTED}) fine_canzone(codice);
   EXPECT_TRUE(sequencer.comandi.empty());
   EXPECT_EQ(spuntate(), (std::vector<Controllo>{SEQUENZIALE, canzone(1)}));
 }
+
+// In sequential play a song that cannot be played passes its turn to the
+// next; once the whole list has failed in a row the sequence falls silent
+// instead of reading files for ever, "MODO SEQUENZIALE" keeping its check mark.
+struct CasoCanzoniFallite {
+  const char* nome;
+  Nomi canzoni;
+  std::vector<std::int16_t> fini;  // how each song started ends, in order
+  Nomi aperte;                     // the songs opened, the first included
+  bool suona_ancora;
+  friend void PrintTo(const CasoCanzoniFallite& c, std::ostream* os) { *os << c.nome; }
+};
+
+class CanzoniFallite : public Musica, public ::testing::WithParamInterface<CasoCanzoniFallite> {};
+
+TEST_P(CanzoniFallite, PassanoIlTurnoFinoAUnGiroInteroPoiSilenzio) {
+  const CasoCanzoniFallite& c = GetParam();
+  Nomi file;
+  for (const std::string& n : c.canzoni) file.push_back(n + ".mid");
+  avvia(file, MUSICA_SEQUENZIALE);
+  for (const std::int16_t codice : c.fini) fine_canzone(codice);
+
+  Nomi attese;
+  for (const std::string& n : c.aperte) attese.push_back(file_canzone(n));
+  EXPECT_EQ(sequencer.aperti, attese);
+  if (c.suona_ancora) {
+    EXPECT_EQ(spuntate(), (std::vector<Controllo>{SEQUENZIALE, canzone(b.st.canzone_corrente)}));
+    EXPECT_EQ(sequencer.comandi.back(), "Play");
+    return;
+  }
+  EXPECT_EQ(spuntate(), std::vector<Controllo>{SEQUENZIALE});
+  EXPECT_EQ(b.st.canzone_corrente, 0);
+  EXPECT_EQ(sequencer.comandi.back(), "Close");
+  Set_Write(b.g);
+  EXPECT_EQ(riga_musica(), " 101 ");  // the setting stays: the next start tries again
+
+  // Choosing the mode again gives the list a new round from its first song.
+  sequencer.svuota();
+  scegli(SEQUENZIALE);
+  EXPECT_EQ(sequencer.aperti, Nomi{file_canzone(c.canzoni.front())});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sequenziale, CanzoniFallite,
+    ::testing::Values(
+        CasoCanzoniFallite{"tutte", {"A", "B", "C"}, {MCI_FAILURE, MCI_FAILURE, MCI_FAILURE}, {"A", "B", "C"}, false},
+        CasoCanzoniFallite{"la_sola_canzone", {"A"}, {MCI_FAILURE}, {"A"}, false},
+        // A song played to its end starts the count again.
+        CasoCanzoniFallite{"una_buona_tra_le_guaste",
+                           {"A", "B", "C"},
+                           {MCI_FAILURE, MCI_SUCCESSFUL, MCI_FAILURE, MCI_FAILURE, MCI_SUCCESSFUL, MCI_FAILURE},
+                           {"A", "B", "C", "A", "B", "C", "A"},
+                           true},
+        CasoCanzoniFallite{"guaste_dopo_una_buona",
+                           {"A", "B"},
+                           {MCI_SUCCESSFUL, MCI_FAILURE, MCI_FAILURE},
+                           {"A", "B", "A"},
+                           false}),
+    [](const auto& i) { return std::string(i.param.nome); });
 
 TEST_F(Musica, NessunaFermaLaMusicaESalvaSubito) {
   avvia({"A.mid", "B.mid"}, MUSICA_SEQUENZIALE);

@@ -18,7 +18,7 @@ namespace {
 // The self-pipe: [0] read by the window's event servicing, [1] written by the handler.
 std::array<int, 2> tubo{-1, -1};
 
-constexpr std::array<int, 2> SEGNALI{SIGINT, SIGTERM};
+constexpr std::array<int, 3> SEGNALI{SIGINT, SIGTERM, SIGHUP};
 
 extern "C" void al_segnale(int) {
   // Only async-signal-safe calls here. A full pipe already holds a request.
@@ -40,7 +40,14 @@ FineSuSegnale::FineSuSegnale() {
   azione.sa_handler = al_segnale;
   sigemptyset(&azione.sa_mask);
   azione.sa_flags = SA_RESTART;
-  for (const int s : SEGNALI) ::sigaction(s, &azione, nullptr);
+  for (const int s : SEGNALI) {
+    if (s == SIGHUP) {
+      // Started under nohup: the player asked the game to outlive its terminal.
+      struct sigaction ereditata {};
+      if (::sigaction(s, nullptr, &ereditata) == 0 && ereditata.sa_handler == SIG_IGN) continue;
+    }
+    if (::sigaction(s, &azione, nullptr) == 0) presi_.push_back(s);
+  }
 }
 
 FineSuSegnale::~FineSuSegnale() {
@@ -49,7 +56,7 @@ FineSuSegnale::~FineSuSegnale() {
   struct sigaction predefinita {};
   predefinita.sa_handler = SIG_DFL;
   sigemptyset(&predefinita.sa_mask);
-  for (const int s : SEGNALI) ::sigaction(s, &predefinita, nullptr);
+  for (const int s : presi_) ::sigaction(s, &predefinita, nullptr);
   ::close(tubo[0]);
   ::close(tubo[1]);
   tubo = {-1, -1};

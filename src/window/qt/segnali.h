@@ -1,7 +1,9 @@
-// Ctrl+C in the terminal and SIGTERM end the game as closing its window does.
+// Ctrl+C in the terminal, SIGTERM and the terminal closing (SIGHUP) end the
+// game as closing its window does.
 #pragma once
 
 #include <memory>
+#include <vector>
 
 class QSocketNotifier;
 
@@ -9,11 +11,14 @@ namespace gavorello {
 
 class Toolkit;
 
-// While it lives, SIGINT and SIGTERM are caught. The handler only writes a
-// byte to a pipe; the window's event servicing reads it and asks the game to
-// quit through the toolkit, so the game loop unwinds as on a window close and
-// nothing is saved. Built before anything opens the audio output, so that a
-// signal never meets the default action or another library's handler.
+// While it lives, SIGINT, SIGTERM and SIGHUP are caught. The handler only
+// writes a byte to a pipe; the window's event servicing reads it and asks the
+// game to quit through the toolkit, so the game loop unwinds as on a window
+// close, the sound devices are closed and nothing is saved. A SIGHUP that the
+// program was started ignoring (under nohup) stays ignored: the game was
+// asked to outlive its terminal. Built before anything opens the audio
+// output, so that a signal never meets the default action or another
+// library's handler.
 class FineSuSegnale {
  public:
   FineSuSegnale();
@@ -28,6 +33,7 @@ class FineSuSegnale {
 
  private:
   std::unique_ptr<QSocketNotifier> notifica_;
+  std::vector<int> presi_;  // the signals caught, given back their default action at the end
 };
 
 }  // namespace gavorello
