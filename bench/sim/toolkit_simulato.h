@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "finestra/registro_controlli.h"
+#include "finestra/toolkit_registrato.h"
 #include "window/toolkit.h"
 
 namespace gavorello {
 
-class ToolkitSimulato final : public Toolkit {
+class ToolkitSimulato final : public ToolkitRegistrato {
  public:
   ToolkitSimulato();
 
@@ -71,28 +71,13 @@ class ToolkitSimulato final : public Toolkit {
 
   void beep() override {}
 
-  bool spunta(Controllo voce) const override { return controlli_.spunta(voce); }
-  void imposta_spunta(Controllo voce, bool spuntata) override { controlli_.imposta_spunta(voce, spuntata); }
-  bool abilitata(Controllo voce) const override { return controlli_.abilitata(voce); }
-  void imposta_abilitata(Controllo voce, bool abilitata) override { controlli_.imposta_abilitata(voce, abilitata); }
-  std::string didascalia(Controllo voce) const override { return controlli_.didascalia(voce); }
-  void imposta_didascalia(Controllo voce, const std::string& testo) override {
-    controlli_.imposta_didascalia(voce, testo);
-  }
-  void aggiungi_voce(Controllo voce) override { controlli_.aggiungi_voce(voce); }
-  bool esiste(Controllo c) const override { return controlli_.esiste(c); }
 
-  bool visibile(Controllo c) const override { return controlli_.visibile(c); }
-  void mostra(Controllo c, bool visibile) override { controlli_.mostra(c, visibile); }
   void sposta(Controllo, float, float) override {}
   void in_primo_piano(Controllo) override {}
-  std::string testo(Controllo c) const override { return controlli_.testo(c); }
   void imposta_testo(Controllo c, const std::string& testo) override;
-  void aggiungi_controllo(Controllo c) override { controlli_.aggiungi_controllo(c); }
 
   // Nothing is painted, so controls keep no place or size here: the game
   // then lays out with its designed card size.
-  std::vector<Controllo> elenco_controlli() const override { return controlli_.elenco(); }
   std::optional<float> proprieta(Controllo, Proprieta) const override { return std::nullopt; }
   void imposta_proprieta(Controllo, Proprieta, float) override {}
 
@@ -122,7 +107,6 @@ class ToolkitSimulato final : public Toolkit {
   std::string font_;
   float punti_ = 7.8F;
   Puntatore puntatore_ = Puntatore::predefinito;
-  RegistroControlli controlli_;
 };
 
 }  // namespace gavorello

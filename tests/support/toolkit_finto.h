@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "finestra/registro_controlli.h"
+#include "finestra/toolkit_registrato.h"
 #include "window/toolkit.h"
 
 namespace gavorello {
@@ -37,7 +37,7 @@ struct Quando {
   std::function<bool()> se = {};
 };
 
-class ToolkitFinto final : public Toolkit {
+class ToolkitFinto final : public ToolkitRegistrato {
  public:
   ToolkitFinto();
 
@@ -129,28 +129,13 @@ class ToolkitFinto final : public Toolkit {
 
   void beep() override { ++beep_suonati; }
 
-  bool spunta(Controllo voce) const override { return controlli_.spunta(voce); }
-  void imposta_spunta(Controllo voce, bool spuntata) override { controlli_.imposta_spunta(voce, spuntata); }
-  bool abilitata(Controllo voce) const override { return controlli_.abilitata(voce); }
-  void imposta_abilitata(Controllo voce, bool abilitata) override { controlli_.imposta_abilitata(voce, abilitata); }
-  std::string didascalia(Controllo voce) const override { return controlli_.didascalia(voce); }
-  void imposta_didascalia(Controllo voce, const std::string& testo) override {
-    controlli_.imposta_didascalia(voce, testo);
-  }
-  void aggiungi_voce(Controllo voce) override { controlli_.aggiungi_voce(voce); }
-  bool esiste(Controllo c) const override { return controlli_.esiste(c); }
 
-  bool visibile(Controllo c) const override { return controlli_.visibile(c); }
-  void mostra(Controllo c, bool visibile) override { controlli_.mostra(c, visibile); }
   void sposta(Controllo c, float left, float top) override;
   void in_primo_piano(Controllo c) override;
-  std::string testo(Controllo c) const override { return controlli_.testo(c); }
   void imposta_testo(Controllo c, const std::string& testo) override;
-  void aggiungi_controllo(Controllo c) override { controlli_.aggiungi_controllo(c); }
   // Controls brought to the front, in order.
   std::vector<Controllo> portati_davanti;
 
-  std::vector<Controllo> elenco_controlli() const override { return controlli_.elenco(); }
   std::optional<float> proprieta(Controllo c, Proprieta p) const override;
   void imposta_proprieta(Controllo c, Proprieta p, float valore) override;
 
@@ -195,7 +180,6 @@ class ToolkitFinto final : public Toolkit {
   bool timer_attivo_ = false;
   std::int64_t prossimo_tick_ = 0;
 
-  RegistroControlli controlli_;
 
   float esterna_w_ = 0, esterna_h_ = 0;
   bool minimizzata_ = false;
