@@ -6,10 +6,12 @@
 // (or the last hand asked for), each read once the game has waited a while for
 // the player, as a person would look at the table.
 //
-//   gavorello-memoria [--mani N] [--attesa MS] [--seme S] [--fattore F]
+//   gavorello-memoria [--mani N] [--attesa MS] [--seme S] [--fattore F] [--smaps PREFIX]
 //     --mani     hands to play (10)
 //     --attesa   how long the game waits before each reading (2000 ms)
 //     --seme     seed of the automatic player's choices (1)
+//     --smaps    a path prefix: each reading also copies /proc/self/smaps to
+//                PREFIX.<point> (to see which mappings hold the memory)
 //     --fattore  the pauses' speed factor set on the table state at every
 //                step (the menu's "Alta" is 1.5; 0 leaves it to the menu),
 //                so that ten hands take seconds instead of minutes (200)
@@ -60,6 +62,7 @@ struct Opzioni {
   int attesa_ms = 2000;
   std::uint64_t seme = 1;
   float fattore = 200.0F;
+  std::string smaps;
 };
 
 // The value of a "Name:   1234 kB" line of a /proc file, -1 when missing.
@@ -223,6 +226,11 @@ class Misura {
                 campo_kib("/proc/self/status", "Threads:"), static_cast<long long>(turni_),
                 static_cast<long long>(orologio_.elapsed()));
     std::fflush(stdout);
+    if (!o_.smaps.empty()) {
+      std::ifstream da("/proc/self/smaps", std::ios::binary);
+      std::ofstream a(o_.smaps + "." + punto, std::ios::binary | std::ios::trunc);
+      a << da.rdbuf();
+    }
     return true;
   }
 
@@ -339,6 +347,8 @@ bool leggi_opzioni(int argc, char** argv, Opzioni& o) {
       o.seme = std::strtoull(v, nullptr, 10);
     } else if (a == "--fattore") {
       o.fattore = std::strtof(v, nullptr);
+    } else if (a == "--smaps") {
+      o.smaps = v;
     } else {
       return false;
     }
@@ -353,7 +363,7 @@ int main(int argc, char** argv) {
   using namespace gavorello;
   Opzioni o;
   if (!leggi_opzioni(argc, argv, o)) {
-    std::fprintf(stderr, "usage: %s [--mani N] [--attesa MS] [--seme S] [--fattore F]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s [--mani N] [--attesa MS] [--seme S] [--fattore F] [--smaps PREFIX]\n", argv[0]);
     return 2;
   }
   QApplication app(argc, argv);

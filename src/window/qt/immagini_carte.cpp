@@ -7,6 +7,7 @@
 #include <QTransform>
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cctype>
 #include <cmath>
 #include <compare>
@@ -54,6 +55,10 @@ const QString DISEGNATE = QStringLiteral("disegnate");
 // (about 290 x 460) with its lying copies takes some 57 MB.
 constexpr std::size_t MAX_GRUPPI = 12;
 constexpr qsizetype MAX_BYTE = qsizetype{96} * 1024 * 1024;
+
+// How long the worker waits for more work before it lets the deck go and ends:
+// long enough for the pictures asked for one after another.
+constexpr std::chrono::milliseconds RIPOSO{1000};
 
 QString id_faccia(int faccia) {
   static const std::array<const char*, 4> semi{"heart", "diamond", "club", "spade"};
@@ -318,16 +323,18 @@ struct ImmaginiCarte::Dati {
   QString file_mazzo;  // empty for the drawn faces
   UsoDorso uso_dorso = UsoDorso::disegnato;
 
-  // SVG renderers are not shared between threads: each worker owns one, and
-  // callers of immagine() borrow one from this pool for one picture at a time.
-  std::mutex mutex_riserva;
-  std::condition_variable riserva_pronta;  // a new reading has joined the pool
-  std::vector<std::unique_ptr<QSvgRenderer>> riserva;
-  // A reading of the deck for the pool, made again once the title is done
-  // with the first one (guarded by mutex_riserva).
-  bool rilettura_in_corso = false;
-  std::thread rilettore;
-  std::vector<std::unique_ptr<QSvgRenderer>> letture_finite;  // used, waiting to be let go
+  // A reading of the whole deck holds some 16 MB, and a renderer is not for
+  // two threads at once. So there is one, and only the worker renders from
+  // it: a caller that needs a picture rendered from the deck asks the worker
+  // and waits. The worker reads the deck when it first needs it, and once no
+  // work has come for a moment it lets the reading go and ends, so that in
+  // play, with every picture at the size shown ready, no reading is held.
+  struct Lettura;
+  struct Richiesta {
+    Chiave k;
+    QImage risultato;
+    bool fatta = false;
+  };
 
   struct Gruppo {
     std::map<std::pair<int, int>, QImage> immagini;  // (store, index) -> picture
@@ -337,15 +344,24 @@ struct ImmaginiCarte::Dati {
 
   // Guards everything below.
   std::mutex mutex;
-  std::condition_variable pronta;  // a picture in progress is finished
-  std::condition_variable lavoro;  // the work queue has items, or we stop
+  std::condition_variable pronta;  // a picture or a reading is finished
+  std::condition_variable lavoro;  // the worker has something to do, or we stop
   std::map<std::pair<int, int>, Gruppo> gruppi;
   qsizetype byte_totali = 0;
   std::uint64_t orologio = 0;
   std::set<Chiave> in_corso;
-  std::deque<Chiave> coda;
+  std::deque<Chiave> coda;                            // pictures to prepare
+  std::deque<std::shared_ptr<Richiesta>> richieste;  // pictures callers wait for, served first
+  // The size groups of the last preparation: once it is done, the others go.
+  std::set<std::pair<int, int>> mostrati;
   bool fine = false;
-  std::vector<std::thread> lavoratori;
+  std::thread lavoratore;
+  bool lavoratore_attivo = false;
+  bool leggi_subito = false;  // the next worker reads the deck before any work comes
+  // The reading made when the deck was chosen, for the worker to take on.
+  std::unique_ptr<QSvgRenderer> lettura_pronta;
+  // The title's own reading, used once, waiting to be let go.
+  std::vector<std::unique_ptr<QSvgRenderer>> letture_finite;
 
   // Off the GUI thread, while the window is built, the reader reads only what
   // the title shows (`titolo`, null when the deck cannot be read that way);
@@ -353,18 +369,20 @@ struct ImmaginiCarte::Dati {
   // Every entry point that touches the deck waits for that reading.
   std::thread lettore;
   std::unique_ptr<QSvgRenderer> titolo;
-  bool titolo_pronto = false;  // guarded by `mutex`, like the two below
+  bool titolo_pronto = false;
   bool serve_mazzo = false;
   bool letto = false;
   void leggi_titolo(const std::filesystem::path& cartella_mazzi);
   void leggi(const std::filesystem::path& cartella_mazzi);
   void attendi_lettura();
 
-  // Finds or renders one picture. `proprio` is the caller's own renderer, if it
-  // has one; `da_chiamata` tells a request through immagine(), which marks its
-  // size as in use, from a worker's, which does not.
-  QImage ottieni(const Chiave& k, QSvgRenderer* proprio, bool da_chiamata);
-  QImage crea(const Chiave& k, QSvgRenderer* proprio, bool da_chiamata);
+  // Finds or renders one picture. `lettura` is the worker's reading (null on
+  // any other thread); `da_chiamata` tells a request through immagine(), which
+  // marks its size as in use, from the worker's, which does not.
+  QImage ottieni(const Chiave& k, Lettura* lettura, bool da_chiamata);
+  QImage crea(const Chiave& k, Lettura* lettura);
+  QImage in_piedi(const Chiave& k, Lettura* lettura);
+  QImage chiedi_al_lavoratore(const Chiave& k);
   QImage faccia(int indice, QSize pixel, QSvgRenderer* r) const;
   QImage dorso(int indice, QSize pixel, QSvgRenderer* r) const;
 
@@ -372,36 +390,34 @@ struct ImmaginiCarte::Dati {
   const QImage* cerca(const Chiave& k, bool tocca);
   void inserisci(const Chiave& k, const QImage& im, bool da_chiamata);
   void sfoltisci(std::pair<int, int> da_tenere);
+  void tieni_solo_mostrati();
   void concludi(const Chiave& k, const QImage& im, bool da_chiamata);  // takes the mutex
 
-  std::unique_ptr<QSvgRenderer> prendi();
-  void rendi(std::unique_ptr<QSvgRenderer> r);
-
-  void avvia_lavoratori();  // the mutex is held
+  void avvia_lavoratore();  // the mutex is held
   void lavora();
 };
 
-std::unique_ptr<QSvgRenderer> ImmaginiCarte::Dati::prendi() {
-  {
-    std::unique_lock l(mutex_riserva);
-    // A reading under way is nearer done than a fresh one would be.
-    riserva_pronta.wait(l, [this] { return !riserva.empty() || !rilettura_in_corso; });
-    if (!riserva.empty()) {
-      auto r = std::move(riserva.back());
-      riserva.pop_back();
-      return r;
-    }
-  }
-  return std::make_unique<QSvgRenderer>(file_mazzo);
-}
+// The worker's reading of the deck: made when first needed, or taken over
+// from the choice of the deck.
+struct ImmaginiCarte::Dati::Lettura {
+  explicit Lettura(Dati& dati) : d(dati) {}
+  Dati& d;
+  std::unique_ptr<QSvgRenderer> r;
+  bool provata = false;
 
-void ImmaginiCarte::Dati::rendi(std::unique_ptr<QSvgRenderer> r) {
-  {
-    std::lock_guard l(mutex_riserva);
-    riserva.push_back(std::move(r));
+  QSvgRenderer* renderer() {
+    if (!provata) {
+      provata = true;
+      {
+        std::lock_guard l(d.mutex);
+        r = std::move(d.lettura_pronta);
+      }
+      if (!r) r = std::make_unique<QSvgRenderer>(d.file_mazzo);
+      if (!r->isValid()) r.reset();
+    }
+    return r.get();
   }
-  riserva_pronta.notify_all();
-}
+};
 
 QImage ImmaginiCarte::Dati::faccia(int indice, QSize pixel, QSvgRenderer* r) const {
   QImage im = nuova(pixel);
@@ -445,25 +461,47 @@ QImage ImmaginiCarte::Dati::dorso(int indice, QSize pixel, QSvgRenderer* r) cons
   return im;
 }
 
-QImage ImmaginiCarte::Dati::crea(const Chiave& k, QSvgRenderer* proprio, bool da_chiamata) {
+// An upright picture, rendered here; from the deck only on the worker.
+QImage ImmaginiCarte::Dati::in_piedi(const Chiave& k, Lettura* lettura) {
   const QSize pixel(k.larghezza, k.altezza);
-  const auto archivio = static_cast<Archivio>(k.archivio);
-  if (distesa(k.archivio)) {
-    // Lying pictures are the upright ones turned a quarter turn counter-clockwise:
-    // the card's top points left.
-    const Archivio in_piedi = archivio == Archivio::cartao ? Archivio::carta : Archivio::dorsov;
-    const QImage su = ottieni({static_cast<int>(in_piedi), k.indice, k.altezza, k.larghezza}, proprio, da_chiamata);
-    return su.transformed(QTransform().rotate(-90));
+  QSvgRenderer* r = nullptr;
+  if (!file_mazzo.isEmpty()) {
+    if (lettura == nullptr) return chiedi_al_lavoratore(k);
+    r = lettura->renderer();
   }
-  std::unique_ptr<QSvgRenderer> prestato;
-  QSvgRenderer* r = proprio;
-  if (r == nullptr && !file_mazzo.isEmpty()) {
-    prestato = prendi();
-    r = prestato.get();
+  const QImage dipinta =
+      k.archivio == static_cast<int>(Archivio::carta) ? faccia(k.indice, pixel, r) : dorso(k.indice, pixel, r);
+  // An image once painted on keeps its paint engine, whose buffers grow with
+  // the paths drawn (some 50 KB for a card), for as long as it lives: the
+  // picture kept is a plain copy.
+  return dipinta.copy();
+}
+
+QImage ImmaginiCarte::Dati::chiedi_al_lavoratore(const Chiave& k) {
+  auto r = std::make_shared<Richiesta>();
+  r->k = k;
+  std::unique_lock l(mutex);
+  if (fine) return {};
+  richieste.push_back(r);
+  avvia_lavoratore();
+  lavoro.notify_all();
+  pronta.wait(l, [&r] { return r->fatta; });
+  return r->risultato;
+}
+
+QImage ImmaginiCarte::Dati::crea(const Chiave& k, Lettura* lettura) {
+  if (!distesa(k.archivio)) return in_piedi(k, lettura);
+  // Lying pictures are the upright ones turned a quarter turn counter-clockwise:
+  // the card's top points left. The upright one is kept only when it is shown.
+  const Archivio su = static_cast<Archivio>(k.archivio) == Archivio::cartao ? Archivio::carta : Archivio::dorsov;
+  const Chiave k_su{static_cast<int>(su), k.indice, k.altezza, k.larghezza};
+  QImage in_cache;
+  {
+    std::lock_guard l(mutex);
+    if (const QImage* im = cerca(k_su, false)) in_cache = *im;
   }
-  QImage im = archivio == Archivio::carta ? faccia(k.indice, pixel, r) : dorso(k.indice, pixel, r);
-  if (prestato) rendi(std::move(prestato));
-  return im;
+  const QImage diritta = in_cache.isNull() ? in_piedi(k_su, lettura) : in_cache;
+  return diritta.isNull() ? QImage() : diritta.transformed(QTransform().rotate(-90));
 }
 
 const QImage* ImmaginiCarte::Dati::cerca(const Chiave& k, bool tocca) {
@@ -505,14 +543,27 @@ void ImmaginiCarte::Dati::sfoltisci(std::pair<int, int> da_tenere) {
   }
 }
 
-QImage ImmaginiCarte::Dati::ottieni(const Chiave& k, QSvgRenderer* proprio, bool da_chiamata) {
+void ImmaginiCarte::Dati::tieni_solo_mostrati() {
+  if (mostrati.empty()) return;
+  for (auto g = gruppi.begin(); g != gruppi.end();) {
+    if (mostrati.contains(g->first)) {
+      ++g;
+    } else {
+      byte_totali -= g->second.byte;
+      g = gruppi.erase(g);
+    }
+  }
+}
+
+QImage ImmaginiCarte::Dati::ottieni(const Chiave& k, Lettura* lettura, bool da_chiamata) {
   {
     std::unique_lock l(mutex);
     for (;;) {
       if (const QImage* im = cerca(k, da_chiamata)) return *im;
-      // Another thread is on this very picture: it is nearer done than a fresh
-      // start would be, so wait for it.
       if (!in_corso.contains(k)) break;
+      // Another thread is on this very picture. A caller waits for it; the
+      // worker goes on with its work (the caller may be waiting for it).
+      if (lettura != nullptr) return {};
       pronta.wait(l);
     }
     in_corso.insert(k);
@@ -521,7 +572,7 @@ QImage ImmaginiCarte::Dati::ottieni(const Chiave& k, QSvgRenderer* proprio, bool
   // wait for ever.
   QImage im;
   try {
-    im = crea(k, proprio, da_chiamata);
+    im = crea(k, lettura);
   } catch (...) {
     concludi(k, QImage(), false);
     throw;
@@ -539,31 +590,71 @@ void ImmaginiCarte::Dati::concludi(const Chiave& k, const QImage& im, bool da_ch
   pronta.notify_all();
 }
 
-void ImmaginiCarte::Dati::avvia_lavoratori() {
-  if (!lavoratori.empty()) return;
-  const unsigned nuclei = std::max(2U, std::thread::hardware_concurrency());
-  const unsigned quanti = std::min(3U, nuclei - 1);
-  for (unsigned i = 0; i < quanti; ++i) lavoratori.emplace_back([this] { lavora(); });
+void ImmaginiCarte::Dati::avvia_lavoratore() {
+  if (lavoratore_attivo || fine) return;
+  // The last worker has ended (it said so under the mutex): what it still does
+  // touches nothing guarded by it.
+  if (lavoratore.joinable()) lavoratore.join();
+  lavoratore_attivo = true;
+  lavoratore = std::thread([this] { lavora(); });
 }
 
 void ImmaginiCarte::Dati::lavora() {
-  // Each worker reads the deck once into a renderer of its own.
-  std::unique_ptr<QSvgRenderer> mio;
-  if (!file_mazzo.isEmpty()) {
-    mio = std::make_unique<QSvgRenderer>(file_mazzo);
-    if (!mio->isValid()) mio.reset();
+  Lettura lettura(*this);
+  bool subito = false;
+  {
+    std::lock_guard l(mutex);
+    subito = std::exchange(leggi_subito, false);
   }
+  if (subito && !file_mazzo.isEmpty()) lettura.renderer();
   for (;;) {
+    std::shared_ptr<Richiesta> richiesta;
     Chiave k{};
     {
       std::unique_lock l(mutex);
-      lavoro.wait(l, [this] { return fine || !coda.empty(); });
-      if (fine) return;
-      k = coda.front();
-      coda.pop_front();
+      const bool c = lavoro.wait_for(l, RIPOSO, [this] { return fine || !richieste.empty() || !coda.empty(); });
+      if (fine || !c) {
+        // Nothing asked for a while, or going away: the reading goes with the worker.
+        for (const auto& r : richieste) r->fatta = true;
+        richieste.clear();
+        lettura_pronta.reset();
+        lavoratore_attivo = false;
+        break;
+      }
+      if (!richieste.empty()) {
+        richiesta = std::move(richieste.front());
+        richieste.pop_front();
+      } else {
+        k = coda.front();
+        coda.pop_front();
+      }
     }
-    ottieni(k, mio.get(), false);
+    if (richiesta) {
+      QImage im;
+      try {
+        im = in_piedi(richiesta->k, &lettura);
+      } catch (...) {
+        // An empty picture: the caller gets a null image rather than waiting for ever.
+      }
+      {
+        std::lock_guard l(mutex);
+        richiesta->risultato = std::move(im);
+        richiesta->fatta = true;
+      }
+      pronta.notify_all();
+      continue;
+    }
+    ottieni(k, &lettura, false);
+    std::lock_guard l(mutex);
+    // Every picture at the sizes shown is ready: the others are not needed.
+    if (coda.empty()) tieni_solo_mostrati();
   }
+  pronta.notify_all();
+  lettura.r.reset();
+#if defined(__GLIBC__)
+  // The reading's memory, and the pictures dropped, go back to the system.
+  malloc_trim(0);
+#endif
 }
 
 void ImmaginiCarte::Dati::leggi(const std::filesystem::path& cartella_mazzi) {
@@ -588,13 +679,17 @@ void ImmaginiCarte::Dati::leggi(const std::filesystem::path& cartella_mazzi) {
     std::fprintf(stderr, "gavorello: nessun mazzo SVG leggibile in %s: uso le carte disegnate\n",
                  cartella_mazzi.string().c_str());
   }
-  if (letta) rendi(std::move(letta));
   {
     std::lock_guard l(mutex);
     nome_mazzo = nome;
     file_mazzo = file_letto;
     uso_dorso = uso;
     letto = true;
+    // The reading is the worker's to use, or to let go when nothing comes.
+    if (letta) {
+      lettura_pronta = std::move(letta);
+      avvia_lavoratore();
+    }
   }
   pronta.notify_all();
 }
@@ -633,10 +728,21 @@ void ImmaginiCarte::Dati::attendi_lettura() {
 }
 
 ImmaginiCarte::ImmaginiCarte(std::filesystem::path cartella_mazzi) : d_(std::make_unique<Dati>()) {
+#if defined(__GLIBC__)
+  // glibc raises its bounds for giving memory back each time a large block is
+  // freed (the title's picture, a table of an earlier size); past them, what a
+  // thread frees at the top of its heap is never returned. Set once, they stay
+  // at their usual values.
+  static std::once_flag soglie;
+  std::call_once(soglie, [] {
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 128 * 1024);
+  });
+#endif
   // Reading a deck takes a good tenth of a second: it runs beside the building
-  // of the window. The workers that render whole decks start only when the
-  // first size is prepared, each with its own reading, so the title screen
-  // holds one reading of the deck and nothing more.
+  // of the window. The worker that renders whole decks starts only when
+  // something needs the deck, so the title screen holds one reading of the
+  // title's cards and nothing more.
   d_->lettore = std::thread([d = d_.get(), cartella = std::move(cartella_mazzi)] {
     d->leggi_titolo(cartella);
     {
@@ -656,9 +762,8 @@ ImmaginiCarte::~ImmaginiCarte() {
   }
   d_->pronta.notify_all();
   if (d_->lettore.joinable()) d_->lettore.join();
-  if (d_->rilettore.joinable()) d_->rilettore.join();
   d_->lavoro.notify_all();
-  for (std::thread& t : d_->lavoratori) t.join();
+  if (d_->lavoratore.joinable()) d_->lavoratore.join();
 }
 
 bool ImmaginiCarte::immagine_valida(Archivio archivio, int indice) {
@@ -697,36 +802,42 @@ QImage ImmaginiCarte::immagine_pronta(Archivio archivio, int indice, QSize pixel
   return vicina != nullptr ? *vicina : QImage();
 }
 
-void ImmaginiCarte::prepara(QSize upright_pixel) {
-  if (upright_pixel.width() <= 0 || upright_pixel.height() <= 0) return;
+void ImmaginiCarte::prepara(QSize in_piedi, QSize distesa) {
+  if (in_piedi.width() <= 0 || in_piedi.height() <= 0) return;
+  if (distesa.width() <= 0 || distesa.height() <= 0) distesa = in_piedi.transposed();
   d_->attendi_lettura();
-  const int w = upright_pixel.width(), h = upright_pixel.height();
+  const int w = in_piedi.width(), h = in_piedi.height();
   const auto carta = static_cast<int>(Archivio::carta), cartao = static_cast<int>(Archivio::cartao);
   const auto dorsov = static_cast<int>(Archivio::dorsov), dorsoo = static_cast<int>(Archivio::dorsoo);
   {
     std::lock_guard l(d_->mutex);
     // Work for an earlier size is no longer wanted.
     d_->coda.clear();
-    auto& gruppo = d_->gruppi[{w, h}];
-    gruppo.uso = ++d_->orologio;
-    auto accoda = [&](int archivio, int indice, int larghezza, int altezza) {
-      const Chiave k{archivio, indice, larghezza, altezza};
+    const std::pair<int, int> su{w, h}, giu{distesa.height(), distesa.width()};
+    d_->mostrati = {su, giu};
+    for (const auto& g : d_->mostrati) d_->gruppi[g].uso = ++d_->orologio;
+    auto accoda = [&](int archivio, int indice, QSize s) {
+      const Chiave k{archivio, indice, s.width(), s.height()};
       if (d_->cerca(k, false) == nullptr) d_->coda.push_back(k);
     };
     // Backs first (the stock and the opponents' hands), then the court cards,
     // the slowest to render, so that a picture still missing when it is wanted
-    // is a cheap one. The lying copies are only turns of the upright ones.
-    for (int i = 0; i <= 1; ++i) accoda(dorsov, i, w, h);
+    // is a cheap one; then the lying pictures, turns of upright ones.
+    for (int i = 0; i <= 1; ++i) accoda(dorsov, i, in_piedi);
     for (int f = 1; f <= 52; ++f) {
-      if ((f - 1) % 13 >= 10) accoda(carta, f, w, h);
+      if ((f - 1) % 13 >= 10) accoda(carta, f, in_piedi);
     }
     for (int f = 1; f <= 52; ++f) {
-      if ((f - 1) % 13 < 10) accoda(carta, f, w, h);
+      if ((f - 1) % 13 < 10) accoda(carta, f, in_piedi);
     }
-    for (int i = 0; i <= 1; ++i) accoda(dorsoo, i, h, w);
-    for (int f = 1; f <= 52; ++f) accoda(cartao, f, h, w);
-    d_->sfoltisci({w, h});
-    d_->avvia_lavoratori();
+    for (int i = 0; i <= 1; ++i) accoda(dorsoo, i, distesa);
+    for (int f = 1; f <= 52; ++f) accoda(cartao, f, distesa);
+    d_->sfoltisci(su);
+    if (d_->coda.empty()) {
+      d_->tieni_solo_mostrati();
+    } else {
+      d_->avvia_lavoratore();
+    }
   }
   d_->lavoro.notify_all();
 }
@@ -746,13 +857,16 @@ QImage ImmaginiCarte::quadro(QSize pixel) {
     d_->pronta.wait(l, [this] { return d_->titolo_pronto; });
     r = std::move(d_->titolo);  // the title's own reading: used once, then let go
   }
-  bool dal_mazzo = false;
   if (!r) {
     // No reading of the title's cards alone: the whole deck serves, when there is one.
     d_->attendi_lettura();
     if (!d_->file_mazzo.isEmpty()) {
-      r = d_->prendi();
-      dal_mazzo = true;
+      {
+        std::lock_guard l(d_->mutex);
+        r = std::move(d_->lettura_pronta);
+      }
+      if (!r) r = std::make_unique<QSvgRenderer>(d_->file_mazzo);
+      if (!r->isValid()) r.reset();
     }
   }
   // The fan shows the installed deck's faces when there is one.
@@ -763,12 +877,10 @@ QImage ImmaginiCarte::quadro(QSize pixel) {
       disegni::faccia(p, rett, f);
     }
   });
-  if (r && dal_mazzo) {
-    d_->rendi(std::move(r));
-  } else if (r) {
+  if (r) {
     // Taking a reading apart takes a while: it waits for libera_lettura(),
     // so that the title is on screen first.
-    std::lock_guard l(d_->mutex_riserva);
+    std::lock_guard l(d_->mutex);
     d_->letture_finite.push_back(std::move(r));
   }
   return im;
@@ -776,8 +888,7 @@ QImage ImmaginiCarte::quadro(QSize pixel) {
 
 void ImmaginiCarte::libera_lettura() {
   {
-    std::lock_guard l(d_->mutex_riserva);
-    d_->riserva.clear();
+    std::lock_guard l(d_->mutex);
     d_->letture_finite.clear();
   }
 #if defined(__GLIBC__)
@@ -787,30 +898,19 @@ void ImmaginiCarte::libera_lettura() {
 }
 
 void ImmaginiCarte::rileggi() {
-  {
-    std::lock_guard l(d_->mutex);
-    if (!d_->letto) {
-      // The first reading of the whole deck starts now, and joins the pool.
-      d_->serve_mazzo = true;
-      d_->pronta.notify_all();
-      return;
-    }
+  std::lock_guard l(d_->mutex);
+  if (!d_->letto) {
+    // The first reading of the whole deck starts now; the worker takes it on.
+    d_->serve_mazzo = true;
+    d_->pronta.notify_all();
+    return;
   }
-  if (d_->file_mazzo.isEmpty()) return;
-  std::lock_guard l(d_->mutex_riserva);
-  if (!d_->riserva.empty() || d_->rilettura_in_corso) return;
-  // The last re-reading has ended (nothing is under way): its thread is done.
-  if (d_->rilettore.joinable()) d_->rilettore.join();
-  d_->rilettura_in_corso = true;
-  d_->rilettore = std::thread([d = d_.get()] {
-    auto r = std::make_unique<QSvgRenderer>(d->file_mazzo);
-    {
-      std::lock_guard guardia(d->mutex_riserva);
-      if (r->isValid()) d->riserva.push_back(std::move(r));
-      d->rilettura_in_corso = false;
-    }
-    d->riserva_pronta.notify_all();
-  });
+  // Every press on the table comes here: once cards have been shown, their
+  // pictures are ready and nothing more is read.
+  if (d_->file_mazzo.isEmpty() || d_->lavoratore_attivo || !d_->mostrati.empty()) return;
+  // The worker reads the deck now, so that it is there by the first card.
+  d_->leggi_subito = true;
+  d_->avvia_lavoratore();
 }
 
 QImage ImmaginiCarte::icona() { return disegni::icona(); }

@@ -37,10 +37,11 @@ class ImmaginiCarte {
   // and fills its whole box.
   static bool immagine_valida(Archivio archivio, int indice);
 
-  // Starts rendering every picture at these upright pixel sizes off the GUI
-  // thread, so that the first painting of a hand does not stall. The first
-  // call starts the workers.
-  void prepara(QSize upright_pixel);
+  // Starts rendering every picture of the table off the GUI thread, so that
+  // the first painting of a hand does not stall: the upright ones at
+  // `in_piedi` pixels, the lying ones at `distesa` (by default `in_piedi`
+  // turned). Once they are all ready, pictures at other sizes are let go.
+  void prepara(QSize in_piedi, QSize distesa = QSize());
 
   // Which deck the faces come from ("svg-gm-paris", "svg-tigullio-international"
   // or "disegnate" for the plain drawn faces).
