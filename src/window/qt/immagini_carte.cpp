@@ -48,13 +48,17 @@ constexpr std::array<MazzoNoto, 2> MAZZI{{
 
 const QString DISEGNATE = QStringLiteral("disegnate");
 
-// The cache keeps the pictures of a few card sizes (at one scale the cards
-// differ by a pixel with their place, so a scale takes two to four sizes). A
-// size group holds every picture of one upright size, lying pictures included;
-// the least recently used groups go first once either bound is passed. One full deck at a large size
-// (about 290 x 460) with its lying copies takes some 57 MB.
+// The cache keeps the pictures of a few card sizes: in play, those of the
+// upright and the lying cards at the scale shown (every card at a scale has
+// one pixel size). A size group holds every picture of one upright size, lying
+// pictures included; the least recently used groups go first once either
+// bound is passed, and all but those shown once a preparation is done. A full
+// deck at 96 x 157 with its lying copies packs to some 1.5 MB.
 constexpr std::size_t MAX_GRUPPI = 12;
-constexpr qsizetype MAX_BYTE = qsizetype{96} * 1024 * 1024;
+constexpr qsizetype MAX_BYTE = qsizetype{32} * 1024 * 1024;
+// The pictures kept unpacked: the last few painted, handed out again as the
+// very same images.
+constexpr qsizetype MAX_BYTE_CALDE = qsizetype{512} * 1024;
 
 // How long the worker waits for more work before it lets the deck go and ends:
 // long enough for the pictures asked for one after another.
@@ -145,6 +149,118 @@ struct Chiave {
   int altezza;
   friend auto operator<=>(const Chiave&, const Chiave&) = default;
 };
+
+// A picture kept packed: its pixels as runs, each of one colour, or as the
+// pixels just above, or as they are. Cards are mostly flat colour repeated
+// from row to row: a card packs to some 13 KB instead of 60, and unpacks in
+// a few microseconds, so that a packed picture is as good as a ready one.
+// Nothing is lost. Once a size is all ready, its packed pictures are moved
+// into one block, so that they do not stay scattered among what was freed.
+struct Compressa {
+  std::shared_ptr<const QByteArray> blocco;
+  qsizetype inizio = 0;
+  qsizetype lunghezza = 0;
+  QSize pixel;
+  bool vuota() const { return lunghezza == 0; }
+};
+
+// A run's header: two bits for its kind, fourteen for its length.
+constexpr std::uint16_t LETTERALI = 0, TINTA = 1, COME_SOPRA = 2;
+constexpr int MAX_CORSA = 0x3FFF;
+
+void metti_intestazione(QByteArray& o, std::uint16_t tipo, int n) {
+  const auto v = static_cast<std::uint16_t>((tipo << 14U) | static_cast<std::uint16_t>(n));
+  o.append(static_cast<char>(v & 0xFFU));
+  o.append(static_cast<char>(v >> 8U));
+}
+
+Compressa comprimi(const QImage& im) {
+  if (im.isNull() || im.depth() != 32 || im.bytesPerLine() != im.width() * 4) return {};
+  const auto* p = reinterpret_cast<const QRgb*>(im.constBits());
+  const int w = im.width();
+  const int n = w * im.height();
+  QByteArray o;
+  o.reserve(im.sizeInBytes() / 3);
+  int letterali = -1;  // where the pixels taken as they are begin
+  const auto chiudi_letterali = [&](int fine) {
+    if (letterali < 0) return;
+    metti_intestazione(o, LETTERALI, fine - letterali);
+    o.append(reinterpret_cast<const char*>(p + letterali), static_cast<qsizetype>(fine - letterali) * 4);
+    letterali = -1;
+  };
+  for (int i = 0; i < n;) {
+    int tinta = 1;
+    while (i + tinta < n && tinta < MAX_CORSA && p[i + tinta] == p[i]) ++tinta;
+    int sopra = 0;
+    if (i >= w) {
+      while (i + sopra < n && sopra < MAX_CORSA && p[i + sopra] == p[i + sopra - w]) ++sopra;
+    }
+    if (sopra >= 2 && sopra >= tinta) {
+      chiudi_letterali(i);
+      metti_intestazione(o, COME_SOPRA, sopra);
+      i += sopra;
+    } else if (tinta >= 3) {
+      chiudi_letterali(i);
+      metti_intestazione(o, TINTA, tinta);
+      o.append(reinterpret_cast<const char*>(p + i), 4);
+      i += tinta;
+    } else {
+      if (letterali < 0) letterali = i;
+      ++i;
+      if (i - letterali == MAX_CORSA) chiudi_letterali(i);
+    }
+  }
+  chiudi_letterali(n);
+  const qsizetype lunghezza = o.size();
+  return {std::make_shared<const QByteArray>(o.constData(), lunghezza), 0, lunghezza, im.size()};
+}
+
+// A null image for anything that does not fill the picture exactly.
+QImage decomprimi(const Compressa& c) {
+  if (!c.blocco || c.inizio < 0 || c.lunghezza <= 0 || c.inizio + c.lunghezza > c.blocco->size()) return {};
+  QImage im(c.pixel, QImage::Format_ARGB32_Premultiplied);
+  if (im.isNull() || im.bytesPerLine() != im.width() * 4) return {};
+  auto* p = reinterpret_cast<QRgb*>(im.bits());
+  const int w = im.width();
+  const int n = w * im.height();
+  const auto* s = reinterpret_cast<const unsigned char*>(c.blocco->constData() + c.inizio);
+  const unsigned char* const fine = s + c.lunghezza;
+  int i = 0;
+  while (s + 2 <= fine) {
+    const auto v = static_cast<std::uint16_t>(s[0] | (s[1] << 8U));
+    s += 2;
+    const int k = v & MAX_CORSA;
+    if (k == 0 || k > n - i) return {};
+    switch (v >> 14U) {
+      case LETTERALI:
+        if (fine - s < static_cast<std::ptrdiff_t>(k) * 4) return {};
+        std::memcpy(p + i, s, static_cast<std::size_t>(k) * 4);
+        s += static_cast<std::ptrdiff_t>(k) * 4;
+        break;
+      case TINTA: {
+        if (fine - s < 4) return {};
+        QRgb tinta = 0;
+        std::memcpy(&tinta, s, 4);
+        s += 4;
+        std::fill_n(p + i, k, tinta);
+        break;
+      }
+      case COME_SOPRA:
+        if (i < w) return {};
+        // A run longer than a row repeats what it has just written.
+        for (int fatti = 0; fatti < k;) {
+          const int parte = std::min(k - fatti, w);
+          std::memcpy(p + i + fatti, p + i + fatti - w, static_cast<std::size_t>(parte) * 4);
+          fatti += parte;
+        }
+        break;
+      default:
+        return {};
+    }
+    i += k;
+  }
+  return s == fine && i == n ? im : QImage();
+}
 
 bool distesa(int archivio) {
   return archivio == static_cast<int>(Archivio::cartao) || archivio == static_cast<int>(Archivio::dorsoo);
@@ -336,9 +452,14 @@ struct ImmaginiCarte::Dati {
     bool fatta = false;
   };
 
+  // Pictures are kept packed, and the few painted last also unpacked.
   struct Gruppo {
-    std::map<std::pair<int, int>, QImage> immagini;  // (store, index) -> picture
+    std::map<std::pair<int, int>, Compressa> immagini;  // (store, index) -> picture
     qsizetype byte = 0;
+    std::uint64_t uso = 0;
+  };
+  struct Calda {
+    QImage im;
     std::uint64_t uso = 0;
   };
 
@@ -348,6 +469,8 @@ struct ImmaginiCarte::Dati {
   std::condition_variable lavoro;  // the worker has something to do, or we stop
   std::map<std::pair<int, int>, Gruppo> gruppi;
   qsizetype byte_totali = 0;
+  std::map<Chiave, Calda> calde;
+  qsizetype byte_calde = 0;
   std::uint64_t orologio = 0;
   std::set<Chiave> in_corso;
   std::deque<Chiave> coda;                            // pictures to prepare
@@ -386,12 +509,20 @@ struct ImmaginiCarte::Dati {
   QImage faccia(int indice, QSize pixel, QSvgRenderer* r) const;
   QImage dorso(int indice, QSize pixel, QSvgRenderer* r) const;
 
+  // The picture if it is kept, decompressed when needed (null otherwise);
+  // `tocca` marks its size as in use and keeps the image among those ready.
+  // Takes the mutex.
+  QImage in_cache(const Chiave& k, bool tocca);
+
   // Cache bookkeeping; the mutex is held.
-  const QImage* cerca(const Chiave& k, bool tocca);
-  void inserisci(const Chiave& k, const QImage& im, bool da_chiamata);
+  const Compressa* cerca(const Chiave& k, bool tocca);
+  void inserisci(const Chiave& k, const QImage& im, Compressa c, bool da_chiamata);
+  void scalda(const Chiave& k, const QImage& im);
+  void togli_gruppo(std::map<std::pair<int, int>, Gruppo>::iterator g);
   void sfoltisci(std::pair<int, int> da_tenere);
   void tieni_solo_mostrati();
-  void concludi(const Chiave& k, const QImage& im, bool da_chiamata);  // takes the mutex
+  void compatta(Gruppo& g);
+  void concludi(const Chiave& k, const QImage& im, Compressa c, bool da_chiamata);  // takes the mutex
 
   void avvia_lavoratore();  // the mutex is held
   void lavora();
@@ -495,16 +626,12 @@ QImage ImmaginiCarte::Dati::crea(const Chiave& k, Lettura* lettura) {
   // the card's top points left. The upright one is kept only when it is shown.
   const Archivio su = static_cast<Archivio>(k.archivio) == Archivio::cartao ? Archivio::carta : Archivio::dorsov;
   const Chiave k_su{static_cast<int>(su), k.indice, k.altezza, k.larghezza};
-  QImage in_cache;
-  {
-    std::lock_guard l(mutex);
-    if (const QImage* im = cerca(k_su, false)) in_cache = *im;
-  }
-  const QImage diritta = in_cache.isNull() ? in_piedi(k_su, lettura) : in_cache;
+  const QImage tenuta = in_cache(k_su, false);
+  const QImage diritta = tenuta.isNull() ? in_piedi(k_su, lettura) : tenuta;
   return diritta.isNull() ? QImage() : diritta.transformed(QTransform().rotate(-90));
 }
 
-const QImage* ImmaginiCarte::Dati::cerca(const Chiave& k, bool tocca) {
+const Compressa* ImmaginiCarte::Dati::cerca(const Chiave& k, bool tocca) {
   const auto g = gruppi.find(gruppo_di(k));
   if (g == gruppi.end()) return nullptr;
   const auto i = g->second.immagini.find({k.archivio, k.indice});
@@ -513,8 +640,32 @@ const QImage* ImmaginiCarte::Dati::cerca(const Chiave& k, bool tocca) {
   return &i->second;
 }
 
-void ImmaginiCarte::Dati::inserisci(const Chiave& k, const QImage& im, bool da_chiamata) {
-  if (im.isNull()) return;
+QImage ImmaginiCarte::Dati::in_cache(const Chiave& k, bool tocca) {
+  Compressa c;
+  {
+    std::lock_guard l(mutex);
+    const Compressa* trovata = cerca(k, tocca);
+    if (trovata == nullptr) return {};
+    if (const auto i = calde.find(k); i != calde.end()) {
+      if (tocca) i->second.uso = ++orologio;
+      return i->second.im;
+    }
+    c = *trovata;  // shared, not copied: decompressed without the mutex
+  }
+  QImage im = decomprimi(c);
+  if (tocca && !im.isNull()) {
+    std::lock_guard l(mutex);
+    if (cerca(k, false) != nullptr && !calde.contains(k)) scalda(k, im);
+    // What painting frees (pictures unpacked and let go) is given back to the
+    // system by the worker once painting pauses: it ends after a moment with
+    // nothing to do, and trims as it ends.
+    avvia_lavoratore();
+  }
+  return im;
+}
+
+void ImmaginiCarte::Dati::inserisci(const Chiave& k, const QImage& im, Compressa c, bool da_chiamata) {
+  if (c.vuota()) return;
   const auto chiave_gruppo = gruppo_di(k);
   auto g = gruppi.find(chiave_gruppo);
   if (g == gruppi.end()) {
@@ -523,11 +674,41 @@ void ImmaginiCarte::Dati::inserisci(const Chiave& k, const QImage& im, bool da_c
     g = gruppi.emplace(chiave_gruppo, Gruppo{}).first;
   }
   if (da_chiamata) g->second.uso = ++orologio;
-  const auto [i, nuovo] = g->second.immagini.emplace(std::pair{k.archivio, k.indice}, im);
+  const qsizetype byte = c.lunghezza;
+  const auto [i, nuovo] = g->second.immagini.emplace(std::pair{k.archivio, k.indice}, std::move(c));
   if (!nuovo) return;
-  g->second.byte += im.sizeInBytes();
-  byte_totali += im.sizeInBytes();
+  g->second.byte += byte;
+  byte_totali += byte;
+  if (da_chiamata) scalda(k, im);
   sfoltisci(chiave_gruppo);
+}
+
+void ImmaginiCarte::Dati::scalda(const Chiave& k, const QImage& im) {
+  auto& c = calde[k];
+  byte_calde += im.sizeInBytes() - c.im.sizeInBytes();
+  c.im = im;
+  c.uso = ++orologio;
+  while (calde.size() > 1 && byte_calde > MAX_BYTE_CALDE) {
+    auto vecchia = calde.end();
+    for (auto i = calde.begin(); i != calde.end(); ++i) {
+      if (i->first != k && (vecchia == calde.end() || i->second.uso < vecchia->second.uso)) vecchia = i;
+    }
+    byte_calde -= vecchia->second.im.sizeInBytes();
+    calde.erase(vecchia);
+  }
+}
+
+void ImmaginiCarte::Dati::togli_gruppo(std::map<std::pair<int, int>, Gruppo>::iterator g) {
+  for (auto i = calde.begin(); i != calde.end();) {
+    if (gruppo_di(i->first) == g->first) {
+      byte_calde -= i->second.im.sizeInBytes();
+      i = calde.erase(i);
+    } else {
+      ++i;
+    }
+  }
+  byte_totali -= g->second.byte;
+  gruppi.erase(g);
 }
 
 void ImmaginiCarte::Dati::sfoltisci(std::pair<int, int> da_tenere) {
@@ -538,54 +719,74 @@ void ImmaginiCarte::Dati::sfoltisci(std::pair<int, int> da_tenere) {
       if (vecchio == gruppi.end() || g->second.uso < vecchio->second.uso) vecchio = g;
     }
     if (vecchio == gruppi.end()) return;
-    byte_totali -= vecchio->second.byte;
-    gruppi.erase(vecchio);
+    togli_gruppo(vecchio);
   }
 }
 
 void ImmaginiCarte::Dati::tieni_solo_mostrati() {
   if (mostrati.empty()) return;
   for (auto g = gruppi.begin(); g != gruppi.end();) {
-    if (mostrati.contains(g->first)) {
-      ++g;
-    } else {
-      byte_totali -= g->second.byte;
-      g = gruppi.erase(g);
-    }
+    const auto dopo = std::next(g);
+    if (!mostrati.contains(g->first)) togli_gruppo(g);
+    g = dopo;
+  }
+}
+
+void ImmaginiCarte::Dati::compatta(Gruppo& g) {
+  auto blocco = std::make_shared<QByteArray>(g.byte, Qt::Uninitialized);
+  qsizetype dove = 0;
+  for (const auto& [chiave, c] : g.immagini) {
+    std::memcpy(blocco->data() + dove, c.blocco->constData() + c.inizio, static_cast<std::size_t>(c.lunghezza));
+    dove += c.lunghezza;
+  }
+  dove = 0;
+  for (auto& [chiave, c] : g.immagini) {
+    c.blocco = blocco;
+    c.inizio = dove;
+    dove += c.lunghezza;
   }
 }
 
 QImage ImmaginiCarte::Dati::ottieni(const Chiave& k, Lettura* lettura, bool da_chiamata) {
-  {
-    std::unique_lock l(mutex);
-    for (;;) {
-      if (const QImage* im = cerca(k, da_chiamata)) return *im;
-      if (!in_corso.contains(k)) break;
-      // Another thread is on this very picture. A caller waits for it; the
-      // worker goes on with its work (the caller may be waiting for it).
-      if (lettura != nullptr) return {};
-      pronta.wait(l);
+  for (;;) {
+    if (da_chiamata) {
+      QImage im = in_cache(k, true);
+      if (!im.isNull()) return im;
     }
-    in_corso.insert(k);
+    std::unique_lock l(mutex);
+    if (cerca(k, false) != nullptr) {
+      if (!da_chiamata) return {};  // the worker has nothing to do here
+      continue;                     // it came in meanwhile
+    }
+    if (!in_corso.contains(k)) {
+      in_corso.insert(k);
+      break;
+    }
+    // Another thread is on this very picture. A caller waits for it; the
+    // worker goes on with its work (the caller may be waiting for it).
+    if (lettura != nullptr) return {};
+    pronta.wait(l);
   }
   // Whatever happens, the picture stops being in progress, or its waiters would
   // wait for ever.
   QImage im;
+  Compressa c;
   try {
     im = crea(k, lettura);
+    c = comprimi(im);
   } catch (...) {
-    concludi(k, QImage(), false);
+    concludi(k, QImage(), Compressa{}, false);
     throw;
   }
-  concludi(k, im, da_chiamata);
+  concludi(k, im, std::move(c), da_chiamata);
   return im;
 }
 
-void ImmaginiCarte::Dati::concludi(const Chiave& k, const QImage& im, bool da_chiamata) {
+void ImmaginiCarte::Dati::concludi(const Chiave& k, const QImage& im, Compressa c, bool da_chiamata) {
   {
     std::lock_guard l(mutex);
     in_corso.erase(k);
-    inserisci(k, im, da_chiamata);
+    inserisci(k, im, std::move(c), da_chiamata);
   }
   pronta.notify_all();
 }
@@ -647,7 +848,10 @@ void ImmaginiCarte::Dati::lavora() {
     ottieni(k, &lettura, false);
     std::lock_guard l(mutex);
     // Every picture at the sizes shown is ready: the others are not needed.
-    if (coda.empty()) tieni_solo_mostrati();
+    if (coda.empty()) {
+      tieni_solo_mostrati();
+      for (auto& [misura, g] : gruppi) compatta(g);
+    }
   }
   pronta.notify_all();
   lettura.r.reset();
@@ -782,24 +986,27 @@ QImage ImmaginiCarte::immagine_pronta(Archivio archivio, int indice, QSize pixel
   esatta = false;
   if (!immagine_valida(archivio, indice) || pixel.width() <= 0 || pixel.height() <= 0) return {};
   d_->attendi_lettura();
-  std::lock_guard l(d_->mutex);
   const Chiave k{static_cast<int>(archivio), indice, pixel.width(), pixel.height()};
-  if (const QImage* im = d_->cerca(k, true)) {
+  if (QImage im = d_->in_cache(k, true); !im.isNull()) {
     esatta = true;
-    return *im;
+    return im;
   }
-  const QImage* vicina = nullptr;
-  int distanza = 0;
-  for (const auto& [misura, gruppo] : d_->gruppi) {
-    const auto i = gruppo.immagini.find({k.archivio, k.indice});
-    if (i == gruppo.immagini.end()) continue;
-    const int d = std::abs(i->second.width() - pixel.width()) + std::abs(i->second.height() - pixel.height());
-    if (vicina == nullptr || d < distanza) {
-      vicina = &i->second;
-      distanza = d;
+  Compressa vicina;
+  {
+    std::lock_guard l(d_->mutex);
+    int distanza = 0;
+    for (const auto& [misura, gruppo] : d_->gruppi) {
+      const auto i = gruppo.immagini.find({k.archivio, k.indice});
+      if (i == gruppo.immagini.end()) continue;
+      const QSize s = i->second.pixel;
+      const int d = std::abs(s.width() - pixel.width()) + std::abs(s.height() - pixel.height());
+      if (vicina.vuota() || d < distanza) {
+        vicina = i->second;
+        distanza = d;
+      }
     }
   }
-  return vicina != nullptr ? *vicina : QImage();
+  return vicina.vuota() ? QImage() : decomprimi(vicina);
 }
 
 void ImmaginiCarte::prepara(QSize in_piedi, QSize distesa) {
