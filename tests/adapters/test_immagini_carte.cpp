@@ -396,12 +396,12 @@ bool entro_poco(const std::function<bool()>& vero) {
 }
 
 // Once the pictures of the sizes shown are all ready, those of other sizes,
-// prepared before or asked for one by one, are let go: a painting right after
-// a resize finds the new size nearest.
+// asked for one by one or prepared before the three sizes shown last, are let
+// go; those of the sizes shown just before stay, to go back to.
 TEST(ImmaginiCarte, FinitaLaPreparazioneRestanoSoloLeMisureMostrate) {
   CartellaTemporanea vuota("mostrate");
   ImmaginiCarte immagini(vuota.percorso());
-  const QSize prima(60, 94), sola(33, 51), dopo(80, 125), distesa(120, 82);
+  const QSize prima(60, 94), sola(33, 51), seconda(70, 110), terza(74, 116), dopo(80, 125), distesa(120, 82);
   const auto pronta = [&immagini](Archivio a, int indice, QSize pixel) {
     bool esatta = false;
     immagini.immagine_pronta(a, indice, pixel, esatta);
@@ -421,12 +421,17 @@ TEST(ImmaginiCarte, FinitaLaPreparazioneRestanoSoloLeMisureMostrate) {
   ASSERT_TRUE(entro_poco([&] { return tutte_pronte(prima, prima.transposed()); }));
   EXPECT_FALSE(pronta(Archivio::carta, 7, sola));
 
+  for (const QSize s : {seconda, terza, prima}) {  // the first again: it comes back to the front
+    immagini.prepara(s);
+    ASSERT_TRUE(entro_poco([&] { return tutte_pronte(s, s.transposed()); }));
+  }
   immagini.prepara(dopo, distesa);
-  EXPECT_TRUE(entro_poco([&] { return tutte_pronte(dopo, distesa) && !pronta(Archivio::carta, 7, prima); }));
+  EXPECT_TRUE(entro_poco([&] { return tutte_pronte(dopo, distesa) && !pronta(Archivio::carta, 7, seconda); }));
+  EXPECT_TRUE(tutte_pronte(terza, terza.transposed()));
+  EXPECT_TRUE(tutte_pronte(prima, prima.transposed()));
   bool esatta = true;
-  EXPECT_EQ(immagini.immagine_pronta(Archivio::carta, 7, prima, esatta).size(), dopo);
+  EXPECT_EQ(immagini.immagine_pronta(Archivio::carta, 7, seconda, esatta).size(), terza);  // the nearest kept
   EXPECT_FALSE(esatta);
-  EXPECT_EQ(immagini.immagine_pronta(Archivio::cartao, 7, prima.transposed(), esatta).size(), distesa);
 }
 
 // At one scale every card of one size takes the same pixels wherever it lies

@@ -56,6 +56,8 @@ const QString DISEGNATE = QStringLiteral("disegnate");
 // deck at 96 x 157 with its lying copies packs to some 1.5 MB.
 constexpr std::size_t MAX_GRUPPI = 12;
 constexpr qsizetype MAX_BYTE = qsizetype{32} * 1024 * 1024;
+// How many of the last sizes prepared keep their pictures.
+constexpr std::size_t SCALE_TENUTE = 3;
 // The pictures kept unpacked: the last few painted, handed out again as the
 // very same images.
 constexpr qsizetype MAX_BYTE_CALDE = qsizetype{512} * 1024;
@@ -475,8 +477,14 @@ struct ImmaginiCarte::Dati {
   std::set<Chiave> in_corso;
   std::deque<Chiave> coda;                            // pictures to prepare
   std::deque<std::shared_ptr<Richiesta>> richieste;  // pictures callers wait for, served first
-  // The size groups of the last preparation: once it is done, the others go.
-  std::set<std::pair<int, int>> mostrati;
+  // The size groups of the preparation under way, and of the last few done,
+  // the last first. Once a preparation is done, the others go (those of sizes
+  // passed through, as while the window is dragged, were never done). Those
+  // of the sizes shown just before stay, packed, so that going back to one (a
+  // window restored after maximizing) is sharp at once.
+  std::set<std::pair<int, int>> in_preparazione;
+  std::deque<std::set<std::pair<int, int>>> mostrati;
+  bool tenuto(std::pair<int, int> gruppo) const;
   bool fine = false;
   std::thread lavoratore;
   bool lavoratore_attivo = false;
@@ -520,7 +528,7 @@ struct ImmaginiCarte::Dati {
   void scalda(const Chiave& k, const QImage& im);
   void togli_gruppo(std::map<std::pair<int, int>, Gruppo>::iterator g);
   void sfoltisci(std::pair<int, int> da_tenere);
-  void tieni_solo_mostrati();
+  void tieni_solo_mostrati();  // the preparation under way is done
   void compatta(Gruppo& g);
   void concludi(const Chiave& k, const QImage& im, Compressa c, bool da_chiamata);  // takes the mutex
 
@@ -711,11 +719,16 @@ void ImmaginiCarte::Dati::togli_gruppo(std::map<std::pair<int, int>, Gruppo>::it
   gruppi.erase(g);
 }
 
+bool ImmaginiCarte::Dati::tenuto(std::pair<int, int> gruppo) const {
+  return in_preparazione.contains(gruppo) ||
+         std::any_of(mostrati.begin(), mostrati.end(), [gruppo](const auto& m) { return m.contains(gruppo); });
+}
+
 void ImmaginiCarte::Dati::sfoltisci(std::pair<int, int> da_tenere) {
   while (gruppi.size() > 1 && (gruppi.size() > MAX_GRUPPI || byte_totali > MAX_BYTE)) {
     auto vecchio = gruppi.end();
     for (auto g = gruppi.begin(); g != gruppi.end(); ++g) {
-      if (g->first == da_tenere) continue;
+      if (g->first == da_tenere || tenuto(g->first)) continue;
       if (vecchio == gruppi.end() || g->second.uso < vecchio->second.uso) vecchio = g;
     }
     if (vecchio == gruppi.end()) return;
@@ -724,10 +737,13 @@ void ImmaginiCarte::Dati::sfoltisci(std::pair<int, int> da_tenere) {
 }
 
 void ImmaginiCarte::Dati::tieni_solo_mostrati() {
-  if (mostrati.empty()) return;
+  if (in_preparazione.empty()) return;
+  std::erase(mostrati, in_preparazione);
+  mostrati.push_front(in_preparazione);
+  if (mostrati.size() > SCALE_TENUTE) mostrati.pop_back();
   for (auto g = gruppi.begin(); g != gruppi.end();) {
     const auto dopo = std::next(g);
-    if (!mostrati.contains(g->first)) togli_gruppo(g);
+    if (!tenuto(g->first)) togli_gruppo(g);
     g = dopo;
   }
 }
@@ -932,17 +948,6 @@ void ImmaginiCarte::Dati::attendi_lettura() {
 }
 
 ImmaginiCarte::ImmaginiCarte(std::filesystem::path cartella_mazzi) : d_(std::make_unique<Dati>()) {
-#if defined(__GLIBC__)
-  // glibc raises its bounds for giving memory back each time a large block is
-  // freed (the title's picture, a table of an earlier size); past them, what a
-  // thread frees at the top of its heap is never returned. Set once, they stay
-  // at their usual values.
-  static std::once_flag soglie;
-  std::call_once(soglie, [] {
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-    mallopt(M_TRIM_THRESHOLD, 128 * 1024);
-  });
-#endif
   // Reading a deck takes a good tenth of a second: it runs beside the building
   // of the window. The worker that renders whole decks starts only when
   // something needs the deck, so the title screen holds one reading of the
@@ -1021,8 +1026,8 @@ void ImmaginiCarte::prepara(QSize in_piedi, QSize distesa) {
     // Work for an earlier size is no longer wanted.
     d_->coda.clear();
     const std::pair<int, int> su{w, h}, giu{distesa.height(), distesa.width()};
-    d_->mostrati = {su, giu};
-    for (const auto& g : d_->mostrati) d_->gruppi[g].uso = ++d_->orologio;
+    d_->in_preparazione = {su, giu};
+    for (const auto& g : d_->in_preparazione) d_->gruppi[g].uso = ++d_->orologio;
     auto accoda = [&](int archivio, int indice, QSize s) {
       const Chiave k{archivio, indice, s.width(), s.height()};
       if (d_->cerca(k, false) == nullptr) d_->coda.push_back(k);
@@ -1114,7 +1119,7 @@ void ImmaginiCarte::rileggi() {
   }
   // Every press on the table comes here: once cards have been shown, their
   // pictures are ready and nothing more is read.
-  if (d_->file_mazzo.isEmpty() || d_->lavoratore_attivo || !d_->mostrati.empty()) return;
+  if (d_->file_mazzo.isEmpty() || d_->lavoratore_attivo || !d_->in_preparazione.empty()) return;
   // The worker reads the deck now, so that it is there by the first card.
   d_->leggi_subito = true;
   d_->avvia_lavoratore();
