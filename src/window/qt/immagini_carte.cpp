@@ -459,6 +459,7 @@ struct ImmaginiCarte::Dati {
     std::map<std::pair<int, int>, Compressa> immagini;  // (store, index) -> picture
     qsizetype byte = 0;
     std::uint64_t uso = 0;
+    bool compatto = true;  // its pictures lie in one block
   };
   struct Calda {
     QImage im;
@@ -517,7 +518,7 @@ struct ImmaginiCarte::Dati {
   QImage faccia(int indice, QSize pixel, QSvgRenderer* r) const;
   QImage dorso(int indice, QSize pixel, QSvgRenderer* r) const;
 
-  // The picture if it is kept, decompressed when needed (null otherwise);
+  // The picture if it is kept, unpacked when needed (null otherwise);
   // `tocca` marks its size as in use and keeps the image among those ready.
   // Takes the mutex.
   QImage in_cache(const Chiave& k, bool tocca);
@@ -539,8 +540,8 @@ struct ImmaginiCarte::Dati {
 // The worker's reading of the deck: made when first needed, or taken over
 // from the choice of the deck.
 struct ImmaginiCarte::Dati::Lettura {
-  explicit Lettura(Dati& dati) : d(dati) {}
-  Dati& d;
+  explicit Lettura(Dati& dati) : d(&dati) {}
+  Dati* d;
   std::unique_ptr<QSvgRenderer> r;
   bool provata = false;
 
@@ -548,10 +549,10 @@ struct ImmaginiCarte::Dati::Lettura {
     if (!provata) {
       provata = true;
       {
-        std::lock_guard l(d.mutex);
-        r = std::move(d.lettura_pronta);
+        std::lock_guard l(d->mutex);
+        r = std::move(d->lettura_pronta);
       }
-      if (!r) r = std::make_unique<QSvgRenderer>(d.file_mazzo);
+      if (!r) r = std::make_unique<QSvgRenderer>(d->file_mazzo);
       if (!r->isValid()) r.reset();
     }
     return r.get();
@@ -686,6 +687,7 @@ void ImmaginiCarte::Dati::inserisci(const Chiave& k, const QImage& im, Compressa
   const auto [i, nuovo] = g->second.immagini.emplace(std::pair{k.archivio, k.indice}, std::move(c));
   if (!nuovo) return;
   g->second.byte += byte;
+  g->second.compatto = false;
   byte_totali += byte;
   if (da_chiamata) scalda(k, im);
   sfoltisci(chiave_gruppo);
@@ -749,6 +751,8 @@ void ImmaginiCarte::Dati::tieni_solo_mostrati() {
 }
 
 void ImmaginiCarte::Dati::compatta(Gruppo& g) {
+  if (g.compatto) return;
+  g.compatto = true;
   auto blocco = std::make_shared<QByteArray>(g.byte, Qt::Uninitialized);
   qsizetype dove = 0;
   for (const auto& [chiave, c] : g.immagini) {
@@ -829,12 +833,29 @@ void ImmaginiCarte::Dati::lavora() {
     Chiave k{};
     {
       std::unique_lock l(mutex);
-      const bool c = lavoro.wait_for(l, RIPOSO, [this] { return fine || !richieste.empty() || !coda.empty(); });
-      if (fine || !c) {
-        // Nothing asked for a while, or going away: the reading goes with the worker.
+      const auto da_fare = [this] { return fine || !richieste.empty() || !coda.empty(); };
+      if (!lavoro.wait_for(l, RIPOSO, da_fare)) {
+        // Nothing asked for a while: the reading goes, and what was freed goes
+        // back to the system. Then the worker ends, unless work came meanwhile;
+        // whoever starts the next one waits for nothing.
+        std::unique_ptr<QSvgRenderer> pronta_da_lasciare = std::move(lettura_pronta);
+        l.unlock();
+        pronta_da_lasciare.reset();
+        lettura = Lettura(*this);
+#if defined(__GLIBC__)
+        malloc_trim(0);
+#endif
+        l.lock();
+        if (!da_fare()) {
+          lavoratore_attivo = false;
+          pronta_da_lasciare = std::move(lettura_pronta);  // read meanwhile: nobody needs it
+          l.unlock();
+          return;
+        }
+      }
+      if (fine) {
         for (const auto& r : richieste) r->fatta = true;
         richieste.clear();
-        lettura_pronta.reset();
         lavoratore_attivo = false;
         break;
       }
@@ -869,12 +890,8 @@ void ImmaginiCarte::Dati::lavora() {
       for (auto& [misura, g] : gruppi) compatta(g);
     }
   }
+  // Going away.
   pronta.notify_all();
-  lettura.r.reset();
-#if defined(__GLIBC__)
-  // The reading's memory, and the pictures dropped, go back to the system.
-  malloc_trim(0);
-#endif
 }
 
 void ImmaginiCarte::Dati::leggi(const std::filesystem::path& cartella_mazzi) {
