@@ -158,7 +158,7 @@ struct Chiave {
 // a few microseconds, so that a packed picture is as good as a ready one.
 // Nothing is lost. Once a size is all ready, its packed pictures are moved
 // into one block, so that they do not stay scattered among what was freed.
-struct Compressa {
+struct Impaccata {
   std::shared_ptr<const QByteArray> blocco;
   qsizetype inizio = 0;
   qsizetype lunghezza = 0;
@@ -176,7 +176,7 @@ void metti_intestazione(QByteArray& o, std::uint16_t tipo, int n) {
   o.append(static_cast<char>(v >> 8U));
 }
 
-Compressa comprimi(const QImage& im) {
+Impaccata impacchetta(const QImage& im) {
   if (im.isNull() || im.depth() != 32 || im.bytesPerLine() != im.width() * 4) return {};
   const auto* p = reinterpret_cast<const QRgb*>(im.constBits());
   const int w = im.width();
@@ -218,7 +218,7 @@ Compressa comprimi(const QImage& im) {
 }
 
 // A null image for anything that does not fill the picture exactly.
-QImage decomprimi(const Compressa& c) {
+QImage spacchetta(const Impaccata& c) {
   if (!c.blocco || c.inizio < 0 || c.lunghezza <= 0 || c.inizio + c.lunghezza > c.blocco->size()) return {};
   QImage im(c.pixel, QImage::Format_ARGB32_Premultiplied);
   if (im.isNull() || im.bytesPerLine() != im.width() * 4) return {};
@@ -456,7 +456,7 @@ struct ImmaginiCarte::Dati {
 
   // Pictures are kept packed, and the few painted last also unpacked.
   struct Gruppo {
-    std::map<std::pair<int, int>, Compressa> immagini;  // (store, index) -> picture
+    std::map<std::pair<int, int>, Impaccata> immagini;  // (store, index) -> picture
     qsizetype byte = 0;
     std::uint64_t uso = 0;
     bool compatto = true;  // its pictures lie in one block
@@ -524,14 +524,14 @@ struct ImmaginiCarte::Dati {
   QImage in_cache(const Chiave& k, bool tocca);
 
   // Cache bookkeeping; the mutex is held.
-  const Compressa* cerca(const Chiave& k, bool tocca);
-  void inserisci(const Chiave& k, const QImage& im, Compressa c, bool da_chiamata);
+  const Impaccata* cerca(const Chiave& k, bool tocca);
+  void inserisci(const Chiave& k, const QImage& im, Impaccata c, bool da_chiamata);
   void scalda(const Chiave& k, const QImage& im);
   void togli_gruppo(std::map<std::pair<int, int>, Gruppo>::iterator g);
   void sfoltisci(std::pair<int, int> da_tenere);
   void tieni_solo_mostrati();  // the preparation under way is done
   void compatta(Gruppo& g);
-  void concludi(const Chiave& k, const QImage& im, Compressa c, bool da_chiamata);  // takes the mutex
+  void concludi(const Chiave& k, const QImage& im, Impaccata c, bool da_chiamata);  // takes the mutex
 
   void avvia_lavoratore();  // the mutex is held
   void lavora();
@@ -640,7 +640,7 @@ QImage ImmaginiCarte::Dati::crea(const Chiave& k, Lettura* lettura) {
   return diritta.isNull() ? QImage() : diritta.transformed(QTransform().rotate(-90));
 }
 
-const Compressa* ImmaginiCarte::Dati::cerca(const Chiave& k, bool tocca) {
+const Impaccata* ImmaginiCarte::Dati::cerca(const Chiave& k, bool tocca) {
   const auto g = gruppi.find(gruppo_di(k));
   if (g == gruppi.end()) return nullptr;
   const auto i = g->second.immagini.find({k.archivio, k.indice});
@@ -650,18 +650,18 @@ const Compressa* ImmaginiCarte::Dati::cerca(const Chiave& k, bool tocca) {
 }
 
 QImage ImmaginiCarte::Dati::in_cache(const Chiave& k, bool tocca) {
-  Compressa c;
+  Impaccata c;
   {
     std::lock_guard l(mutex);
-    const Compressa* trovata = cerca(k, tocca);
+    const Impaccata* trovata = cerca(k, tocca);
     if (trovata == nullptr) return {};
     if (const auto i = calde.find(k); i != calde.end()) {
       if (tocca) i->second.uso = ++orologio;
       return i->second.im;
     }
-    c = *trovata;  // shared, not copied: decompressed without the mutex
+    c = *trovata;  // shared, not copied: unpacked without the mutex
   }
-  QImage im = decomprimi(c);
+  QImage im = spacchetta(c);
   if (tocca && !im.isNull()) {
     std::lock_guard l(mutex);
     if (cerca(k, false) != nullptr && !calde.contains(k)) scalda(k, im);
@@ -673,7 +673,7 @@ QImage ImmaginiCarte::Dati::in_cache(const Chiave& k, bool tocca) {
   return im;
 }
 
-void ImmaginiCarte::Dati::inserisci(const Chiave& k, const QImage& im, Compressa c, bool da_chiamata) {
+void ImmaginiCarte::Dati::inserisci(const Chiave& k, const QImage& im, Impaccata c, bool da_chiamata) {
   if (c.vuota()) return;
   const auto chiave_gruppo = gruppo_di(k);
   auto g = gruppi.find(chiave_gruppo);
@@ -790,19 +790,19 @@ QImage ImmaginiCarte::Dati::ottieni(const Chiave& k, Lettura* lettura, bool da_c
   // Whatever happens, the picture stops being in progress, or its waiters would
   // wait for ever.
   QImage im;
-  Compressa c;
+  Impaccata c;
   try {
     im = crea(k, lettura);
-    c = comprimi(im);
+    c = impacchetta(im);
   } catch (...) {
-    concludi(k, QImage(), Compressa{}, false);
+    concludi(k, QImage(), Impaccata{}, false);
     throw;
   }
   concludi(k, im, std::move(c), da_chiamata);
   return im;
 }
 
-void ImmaginiCarte::Dati::concludi(const Chiave& k, const QImage& im, Compressa c, bool da_chiamata) {
+void ImmaginiCarte::Dati::concludi(const Chiave& k, const QImage& im, Impaccata c, bool da_chiamata) {
   {
     std::lock_guard l(mutex);
     in_corso.erase(k);
@@ -1013,7 +1013,7 @@ QImage ImmaginiCarte::immagine_pronta(Archivio archivio, int indice, QSize pixel
     esatta = true;
     return im;
   }
-  Compressa vicina;
+  Impaccata vicina;
   {
     std::lock_guard l(d_->mutex);
     int distanza = 0;
@@ -1028,7 +1028,7 @@ QImage ImmaginiCarte::immagine_pronta(Archivio archivio, int indice, QSize pixel
       }
     }
   }
-  return vicina.vuota() ? QImage() : decomprimi(vicina);
+  return vicina.vuota() ? QImage() : spacchetta(vicina);
 }
 
 void ImmaginiCarte::prepara(QSize in_piedi, QSize distesa) {
