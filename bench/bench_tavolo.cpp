@@ -1,8 +1,9 @@
 // Painting a whole table through the real window services, offscreen, at
 // 1920 x 1050: the clearing, the user's fourteen cards, three hands of backs,
 // the two piles, four full meld rows and the names; and the same table painted
-// again from the kept list of operations after a resize. Card pictures are
-// rendered before timing starts, as they are in play.
+// again from the kept list of operations after a resize, and until it is sharp
+// again at a size never shown. Card pictures are rendered before timing
+// starts, as they are in play.
 //
 //   bench_tavolo [--benchmark_filter=...]
 #include <benchmark/benchmark.h>
@@ -127,6 +128,21 @@ void BM_TavoloRidipintoAUnaMisuraNuova(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_TavoloRidipintoAUnaMisuraNuova)->Unit(benchmark::kMillisecond)->Iterations(8);
+
+// The same, until the table is sharp again: every picture rendered at the new
+// size and the table painted with them, as the window does while the game waits.
+void BM_TavoloNitidoAUnaMisuraNuova(benchmark::State& state) {
+  Tavolo t(QSize(1600, 900));
+  t.scalda();
+  int passo = 0;
+  for (auto _ : state) {
+    ++passo;
+    t.tk.ridimensiona_client(QSize(1600 + 37 * passo, 900 + 23 * passo));
+    while (t.tk.tavolo_provvisorio()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    benchmark::DoNotOptimize(t.tk.immagine_tavolo().constBits());
+  }
+}
+BENCHMARK(BM_TavoloNitidoAUnaMisuraNuova)->Unit(benchmark::kMillisecond)->Iterations(8);
 
 }  // namespace
 }  // namespace gavorello

@@ -7,12 +7,14 @@
 # For each program: one warm-up start, then RUNS starts, and the medians of
 #   - the time from process start to its window mapped,
 #   - the time to the first frame from which the screen no longer changes
-#     (the game: its title picture fully shown; sol: its dealt cards),
+#     (the game: its title picture fully shown; sol: its dealt cards, its
+#     first complete frame too, as it opens on a dealt game),
 #   - the resident memory 2 s after the window maps (and its anonymous part).
 # GAVORELLO=path/to/gavorello measures another build of the game in its place.
 # SOL_ENV="NAME=value ..." starts sol with those settings, for example
-# SOL_ENV=GDK_GL=disable where sol should not load a GL driver (as on a machine
-# without one: GL alone adds some 55 MB to it).
+# SOL_ENV=GDK_GL=disable: a bare Xvfb that resets lacks the GL visuals of a
+# desktop session, and sol then loads a software GL of its own. SOL_GL=1 also
+# measures sol without those settings, in the same run, to show what that costs.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -59,8 +61,15 @@ measure() {
 
 programs=(game)
 [ -n "$sol" ] && programs+=(sol)
+[ -n "$sol" ] && [ -n "${SOL_GL:-}" ] && [ -n "${SOL_ENV:-}" ] && programs+=(solgl)
 read -r -a sol_env <<<"${SOL_ENV:-}"
-run() { if [ "$1" = game ]; then measure "$game"; else measure env "${sol_env[@]}" "$sol"; fi; }
+run() {
+  case "$1" in
+    game) measure "$game" ;;
+    sol) measure env "${sol_env[@]}" "$sol" ;;
+    solgl) measure "$sol" ;;
+  esac
+}
 
 for p in "${programs[@]}"; do run "$p" >/dev/null; done  # warm-up
 for i in $(seq "$runs"); do
@@ -90,6 +99,10 @@ row() {  # label, column, scale divisor, unit
       "$(awk -v a="$g" -v b="$s" 'BEGIN{ if (b > 0) printf "%.2fx", a/b; else print "-" }')"
   fi
   echo
+  if [ -s "$work/solgl.txt" ]; then
+    s=$(median "$2" "$work/solgl.txt")
+    printf '%-34s %12s %12s\n' "  sol without $SOL_ENV" "" "$(awk -v v="$s" -v d="$3" 'BEGIN{printf "%.1f %s", v/d, "'"$4"'"}')"
+  fi
 }
 row "window mapped" 1 1 ms
 row "shown (title / dealt cards)" 2 1 ms

@@ -1,21 +1,27 @@
 // The card pictures: what a picture looks like where it matters (green corners,
 // white card, blue and red backs, lying = upright turned), exact sizes, the
-// drawn faces when no deck is installed, and the cache under threads.
+// drawn faces when no deck is installed, the cache under threads, what it
+// keeps once a size is prepared, and one pixel size for every card at a scale.
 #include <gtest/gtest.h>
 
 #include <ostream>
 
 #include <QByteArray>
 #include <QColor>
+#include <QElapsedTimer>
 #include <QImage>
+#include <QMainWindow>
 #include <QPainter>
 #include <QSize>
 #include <QSvgRenderer>
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <random>
@@ -25,8 +31,11 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/costanti.h"
+#include "test_qt_registro.h"
 #include "window/qt/immagini_carte.h"
 #include "window/qt/immagini_disegni.h"
+#include "window/qt/qt_toolkit.h"
 
 namespace gavorello {
 namespace {
@@ -198,6 +207,26 @@ TEST_P(ImmaginiPerFonte, LaMisuraChiestaERispettataAlPixel) {
   }
 }
 
+// Asked for again after many others, a picture comes back from where the
+// cache keeps it packed: pixel for pixel as it was first rendered, upright and
+// lying, faces and backs.
+TEST_P(ImmaginiPerFonte, OgniImmagineTornaIdenticaDopoMoltAltre) {
+  const QSize in_piedi(97, 151), distesa(149, 99);  // sizes no other test asks for
+  std::vector<std::tuple<Archivio, int, QSize>> richieste;
+  for (int f = 1; f <= 52; ++f) richieste.emplace_back(Archivio::carta, f, in_piedi);
+  for (int f = 1; f <= 52; ++f) richieste.emplace_back(Archivio::cartao, f, distesa);
+  for (int i = 0; i <= 1; ++i) {
+    richieste.emplace_back(Archivio::dorsov, i, in_piedi);
+    richieste.emplace_back(Archivio::dorsoo, i, distesa);
+  }
+  std::vector<QImage> prime;
+  for (const auto& [archivio, indice, pixel] : richieste) prime.push_back(immagini().immagine(archivio, indice, pixel).copy());
+  for (std::size_t i = 0; i < richieste.size(); ++i) {
+    const auto& [archivio, indice, pixel] = richieste[i];
+    EXPECT_EQ(immagini().immagine(archivio, indice, pixel), prime[i]) << static_cast<int>(archivio) << " " << indice;
+  }
+}
+
 std::string nome_fonte(const ::testing::TestParamInfo<Fonte>& i) {
   return i.param == Fonte::sistema ? "sistema" : "disegnate";
 }
@@ -353,6 +382,97 @@ TEST(ImmaginiCarte, LaCacheRendeLaStessaImmagineETieneSoloLeMisureRecenti) {
   }
   EXPECT_EQ(immagini.immagine(Archivio::carta, 5, QSize(139, 159)).cacheKey(), penultima);
   EXPECT_NE(immagini.immagine(Archivio::carta, 5, PICCOLA).cacheKey(), prima);
+}
+
+// Whether `vero` holds within 20 s, looking again every few milliseconds.
+bool entro_poco(const std::function<bool()>& vero) {
+  QElapsedTimer attesa;
+  attesa.start();
+  while (!vero()) {
+    if (attesa.elapsed() > 20000) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
+
+// Once the pictures of the sizes shown are all ready, those of other sizes,
+// asked for one by one or prepared before the three sizes shown last, are let
+// go; those of the sizes shown just before stay, to go back to.
+TEST(ImmaginiCarte, FinitaLaPreparazioneRestanoSoloLeMisureMostrate) {
+  CartellaTemporanea vuota("mostrate");
+  ImmaginiCarte immagini(vuota.percorso());
+  const QSize prima(60, 94), sola(33, 51), seconda(70, 110), terza(74, 116), dopo(80, 125), distesa(120, 82);
+  const auto pronta = [&immagini](Archivio a, int indice, QSize pixel) {
+    bool esatta = false;
+    immagini.immagine_pronta(a, indice, pixel, esatta);
+    return esatta;
+  };
+  const auto tutte_pronte = [&pronta](QSize su, QSize giu) {
+    for (int f = 1; f <= 52; ++f) {
+      if (!pronta(Archivio::carta, f, su) || !pronta(Archivio::cartao, f, giu)) return false;
+    }
+    for (int i = 0; i <= 1; ++i) {
+      if (!pronta(Archivio::dorsov, i, su) || !pronta(Archivio::dorsoo, i, giu)) return false;
+    }
+    return true;
+  };
+  immagini.immagine(Archivio::carta, 7, sola);
+  immagini.prepara(prima);
+  ASSERT_TRUE(entro_poco([&] { return tutte_pronte(prima, prima.transposed()); }));
+  EXPECT_FALSE(pronta(Archivio::carta, 7, sola));
+
+  for (const QSize s : {seconda, terza, prima}) {  // the first again: it comes back to the front
+    immagini.prepara(s);
+    ASSERT_TRUE(entro_poco([&] { return tutte_pronte(s, s.transposed()); }));
+  }
+  immagini.prepara(dopo, distesa);
+  EXPECT_TRUE(entro_poco([&] { return tutte_pronte(dopo, distesa) && !pronta(Archivio::carta, 7, seconda); }));
+  EXPECT_TRUE(tutte_pronte(terza, terza.transposed()));
+  EXPECT_TRUE(tutte_pronte(prima, prima.transposed()));
+  bool esatta = true;
+  EXPECT_EQ(immagini.immagine_pronta(Archivio::carta, 7, seconda, esatta).size(), terza);  // the nearest kept
+  EXPECT_FALSE(esatta);
+}
+
+// At one scale every card of one size takes the same pixels wherever it lies
+// (its corner rounded to the nearest pixel), so one picture serves them all;
+// a lying card has its own size, its width scaled as the table's width.
+TEST(ImmaginiCarte, OgniCartaAUnaScalaHaLaStessaMisuraInPixel) {
+  constexpr Colore MAGENTA{255, 0, 255};
+  QtToolkit tk;
+  tk.finestra().show();
+  prova::sbriga_eventi();
+  tk.ridimensiona_client(QSize(1280, 983));
+  tk.imposta_scala(LARGHEZZA_LOGICA, ALTEZZA_LOGICA);
+  tk.imposta_colore_sfondo(MAGENTA);
+  const float W = 60, H = 94.2505F;
+  struct Caso {
+    Archivio archivio;
+    float w, h;
+    QSize pixel;  // (w * 1280 / 800, h * 983 / 600), rounded
+  };
+  for (const Caso& c : {Caso{Archivio::carta, W, H, QSize(96, 154)}, Caso{Archivio::cartao, H, W, QSize(151, 98)}}) {
+    std::set<QByteArray> viste;
+    for (const float x : {100.0F, 100.2F, 100.45F, 100.7F, 333.33F}) {
+      for (const float y : {50.0F, 50.3F, 50.55F, 250.8F}) {
+        tk.cancella();
+        tk.dipingi(c.archivio, 7, x, y, c.w, c.h);
+        const QImage img = tk.immagine_tavolo();
+        QRect dipinta;
+        for (int py = 0; py < img.height(); ++py) {
+          const auto* riga = reinterpret_cast<const QRgb*>(img.constScanLine(py));
+          for (int px = 0; px < img.width(); ++px) {
+            if ((riga[px] & 0xFFFFFFU) != 0xFF00FFU) dipinta |= QRect(px, py, 1, 1);
+          }
+        }
+        EXPECT_EQ(dipinta.size(), c.pixel) << x << ", " << y;
+        EXPECT_EQ(dipinta.topLeft(), QPoint(static_cast<int>(std::lround(x * 1.6)),
+                                             static_cast<int>(std::lround(y * 983.0 / 600.0))));
+        viste.insert(byte_di(img.copy(dipinta)));
+      }
+    }
+    EXPECT_EQ(viste.size(), 1U);
+  }
 }
 
 TEST(ImmaginiCarte, QuadroDelTitoloEIcona) {

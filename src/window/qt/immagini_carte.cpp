@@ -7,6 +7,7 @@
 #include <QTransform>
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cctype>
 #include <cmath>
 #include <compare>
@@ -47,13 +48,23 @@ constexpr std::array<MazzoNoto, 2> MAZZI{{
 
 const QString DISEGNATE = QStringLiteral("disegnate");
 
-// The cache keeps the pictures of a few card sizes (at one scale the cards
-// differ by a pixel with their place, so a scale takes two to four sizes). A
-// size group holds every picture of one upright size, lying pictures included;
-// the least recently used groups go first once either bound is passed. One full deck at a large size
-// (about 290 x 460) with its lying copies takes some 57 MB.
+// The cache keeps the pictures of a few card sizes: in play, those of the
+// upright and the lying cards at the scale shown (every card at a scale has
+// one pixel size). A size group holds every picture of one upright size, lying
+// pictures included; the least recently used groups go first once either
+// bound is passed, and all but those shown once a preparation is done. A full
+// deck at 96 x 157 with its lying copies packs to some 1.5 MB.
 constexpr std::size_t MAX_GRUPPI = 12;
-constexpr qsizetype MAX_BYTE = qsizetype{96} * 1024 * 1024;
+constexpr qsizetype MAX_BYTE = qsizetype{32} * 1024 * 1024;
+// How many of the last sizes prepared keep their pictures.
+constexpr std::size_t SCALE_TENUTE = 3;
+// The pictures kept unpacked: the last few painted, handed out again as the
+// very same images.
+constexpr qsizetype MAX_BYTE_CALDE = qsizetype{512} * 1024;
+
+// How long the worker waits for more work before it lets the deck go and ends:
+// long enough for the pictures asked for one after another.
+constexpr std::chrono::milliseconds RIPOSO{1000};
 
 QString id_faccia(int faccia) {
   static const std::array<const char*, 4> semi{"heart", "diamond", "club", "spade"};
@@ -140,6 +151,118 @@ struct Chiave {
   int altezza;
   friend auto operator<=>(const Chiave&, const Chiave&) = default;
 };
+
+// A picture kept packed: its pixels as runs, each of one colour, or as the
+// pixels just above, or as they are. Cards are mostly flat colour repeated
+// from row to row: a card packs to some 13 KB instead of 60, and unpacks in
+// a few microseconds, so that a packed picture is as good as a ready one.
+// Nothing is lost. Once a size is all ready, its packed pictures are moved
+// into one block, so that they do not stay scattered among what was freed.
+struct Impaccata {
+  std::shared_ptr<const QByteArray> blocco;
+  qsizetype inizio = 0;
+  qsizetype lunghezza = 0;
+  QSize pixel;
+  bool vuota() const { return lunghezza == 0; }
+};
+
+// A run's header: two bits for its kind, fourteen for its length.
+constexpr std::uint16_t LETTERALI = 0, TINTA = 1, COME_SOPRA = 2;
+constexpr int MAX_CORSA = 0x3FFF;
+
+void metti_intestazione(QByteArray& o, std::uint16_t tipo, int n) {
+  const auto v = static_cast<std::uint16_t>((tipo << 14U) | static_cast<std::uint16_t>(n));
+  o.append(static_cast<char>(v & 0xFFU));
+  o.append(static_cast<char>(v >> 8U));
+}
+
+Impaccata impacchetta(const QImage& im) {
+  if (im.isNull() || im.depth() != 32 || im.bytesPerLine() != im.width() * 4) return {};
+  const auto* p = reinterpret_cast<const QRgb*>(im.constBits());
+  const int w = im.width();
+  const int n = w * im.height();
+  QByteArray o;
+  o.reserve(im.sizeInBytes() / 3);
+  int letterali = -1;  // where the pixels taken as they are begin
+  const auto chiudi_letterali = [&](int fine) {
+    if (letterali < 0) return;
+    metti_intestazione(o, LETTERALI, fine - letterali);
+    o.append(reinterpret_cast<const char*>(p + letterali), static_cast<qsizetype>(fine - letterali) * 4);
+    letterali = -1;
+  };
+  for (int i = 0; i < n;) {
+    int tinta = 1;
+    while (i + tinta < n && tinta < MAX_CORSA && p[i + tinta] == p[i]) ++tinta;
+    int sopra = 0;
+    if (i >= w) {
+      while (i + sopra < n && sopra < MAX_CORSA && p[i + sopra] == p[i + sopra - w]) ++sopra;
+    }
+    if (sopra >= 2 && sopra >= tinta) {
+      chiudi_letterali(i);
+      metti_intestazione(o, COME_SOPRA, sopra);
+      i += sopra;
+    } else if (tinta >= 3) {
+      chiudi_letterali(i);
+      metti_intestazione(o, TINTA, tinta);
+      o.append(reinterpret_cast<const char*>(p + i), 4);
+      i += tinta;
+    } else {
+      if (letterali < 0) letterali = i;
+      ++i;
+      if (i - letterali == MAX_CORSA) chiudi_letterali(i);
+    }
+  }
+  chiudi_letterali(n);
+  const qsizetype lunghezza = o.size();
+  return {std::make_shared<const QByteArray>(o.constData(), lunghezza), 0, lunghezza, im.size()};
+}
+
+// A null image for anything that does not fill the picture exactly.
+QImage spacchetta(const Impaccata& c) {
+  if (!c.blocco || c.inizio < 0 || c.lunghezza <= 0 || c.inizio + c.lunghezza > c.blocco->size()) return {};
+  QImage im(c.pixel, QImage::Format_ARGB32_Premultiplied);
+  if (im.isNull() || im.bytesPerLine() != im.width() * 4) return {};
+  auto* p = reinterpret_cast<QRgb*>(im.bits());
+  const int w = im.width();
+  const int n = w * im.height();
+  const auto* s = reinterpret_cast<const unsigned char*>(c.blocco->constData() + c.inizio);
+  const unsigned char* const fine = s + c.lunghezza;
+  int i = 0;
+  while (s + 2 <= fine) {
+    const auto v = static_cast<std::uint16_t>(s[0] | (s[1] << 8U));
+    s += 2;
+    const int k = v & MAX_CORSA;
+    if (k == 0 || k > n - i) return {};
+    switch (v >> 14U) {
+      case LETTERALI:
+        if (fine - s < static_cast<std::ptrdiff_t>(k) * 4) return {};
+        std::memcpy(p + i, s, static_cast<std::size_t>(k) * 4);
+        s += static_cast<std::ptrdiff_t>(k) * 4;
+        break;
+      case TINTA: {
+        if (fine - s < 4) return {};
+        QRgb tinta = 0;
+        std::memcpy(&tinta, s, 4);
+        s += 4;
+        std::fill_n(p + i, k, tinta);
+        break;
+      }
+      case COME_SOPRA:
+        if (i < w) return {};
+        // A run longer than a row repeats what it has just written.
+        for (int fatti = 0; fatti < k;) {
+          const int parte = std::min(k - fatti, w);
+          std::memcpy(p + i + fatti, p + i + fatti - w, static_cast<std::size_t>(parte) * 4);
+          fatti += parte;
+        }
+        break;
+      default:
+        return {};
+    }
+    i += k;
+  }
+  return s == fine && i == n ? im : QImage();
+}
 
 bool distesa(int archivio) {
   return archivio == static_cast<int>(Archivio::cartao) || archivio == static_cast<int>(Archivio::dorsoo);
@@ -318,34 +441,59 @@ struct ImmaginiCarte::Dati {
   QString file_mazzo;  // empty for the drawn faces
   UsoDorso uso_dorso = UsoDorso::disegnato;
 
-  // SVG renderers are not shared between threads: each worker owns one, and
-  // callers of immagine() borrow one from this pool for one picture at a time.
-  std::mutex mutex_riserva;
-  std::condition_variable riserva_pronta;  // a new reading has joined the pool
-  std::vector<std::unique_ptr<QSvgRenderer>> riserva;
-  // A reading of the deck for the pool, made again once the title is done
-  // with the first one (guarded by mutex_riserva).
-  bool rilettura_in_corso = false;
-  std::thread rilettore;
-  std::vector<std::unique_ptr<QSvgRenderer>> letture_finite;  // used, waiting to be let go
+  // A reading of the whole deck holds some 16 MB, and a renderer is not for
+  // two threads at once. So there is one, and only the worker renders from
+  // it: a caller that needs a picture rendered from the deck asks the worker
+  // and waits. The worker reads the deck when it first needs it, and once no
+  // work has come for a moment it lets the reading go and ends, so that in
+  // play, with every picture at the size shown ready, no reading is held.
+  struct Lettura;
+  struct Richiesta {
+    Chiave k;
+    QImage risultato;
+    bool fatta = false;
+  };
 
+  // Pictures are kept packed, and the few painted last also unpacked.
   struct Gruppo {
-    std::map<std::pair<int, int>, QImage> immagini;  // (store, index) -> picture
+    std::map<std::pair<int, int>, Impaccata> immagini;  // (store, index) -> picture
     qsizetype byte = 0;
+    std::uint64_t uso = 0;
+    bool compatto = true;  // its pictures lie in one block
+  };
+  struct Calda {
+    QImage im;
     std::uint64_t uso = 0;
   };
 
   // Guards everything below.
   std::mutex mutex;
-  std::condition_variable pronta;  // a picture in progress is finished
-  std::condition_variable lavoro;  // the work queue has items, or we stop
+  std::condition_variable pronta;  // a picture or a reading is finished
+  std::condition_variable lavoro;  // the worker has something to do, or we stop
   std::map<std::pair<int, int>, Gruppo> gruppi;
   qsizetype byte_totali = 0;
+  std::map<Chiave, Calda> calde;
+  qsizetype byte_calde = 0;
   std::uint64_t orologio = 0;
   std::set<Chiave> in_corso;
-  std::deque<Chiave> coda;
+  std::deque<Chiave> coda;                            // pictures to prepare
+  std::deque<std::shared_ptr<Richiesta>> richieste;  // pictures callers wait for, served first
+  // The size groups of the preparation under way, and of the last few done,
+  // the last first. Once a preparation is done, the others go (those of sizes
+  // passed through, as while the window is dragged, were never done). Those
+  // of the sizes shown just before stay, packed, so that going back to one (a
+  // window restored after maximizing) is sharp at once.
+  std::set<std::pair<int, int>> in_preparazione;
+  std::deque<std::set<std::pair<int, int>>> mostrati;
+  bool tenuto(std::pair<int, int> gruppo) const;
   bool fine = false;
-  std::vector<std::thread> lavoratori;
+  std::thread lavoratore;
+  bool lavoratore_attivo = false;
+  bool leggi_subito = false;  // the next worker reads the deck before any work comes
+  // The reading made when the deck was chosen, for the worker to take on.
+  std::unique_ptr<QSvgRenderer> lettura_pronta;
+  // The title's own reading, used once, waiting to be let go.
+  std::vector<std::unique_ptr<QSvgRenderer>> letture_finite;
 
   // Off the GUI thread, while the window is built, the reader reads only what
   // the title shows (`titolo`, null when the deck cannot be read that way);
@@ -353,55 +501,63 @@ struct ImmaginiCarte::Dati {
   // Every entry point that touches the deck waits for that reading.
   std::thread lettore;
   std::unique_ptr<QSvgRenderer> titolo;
-  bool titolo_pronto = false;  // guarded by `mutex`, like the two below
+  bool titolo_pronto = false;
   bool serve_mazzo = false;
   bool letto = false;
   void leggi_titolo(const std::filesystem::path& cartella_mazzi);
   void leggi(const std::filesystem::path& cartella_mazzi);
   void attendi_lettura();
 
-  // Finds or renders one picture. `proprio` is the caller's own renderer, if it
-  // has one; `da_chiamata` tells a request through immagine(), which marks its
-  // size as in use, from a worker's, which does not.
-  QImage ottieni(const Chiave& k, QSvgRenderer* proprio, bool da_chiamata);
-  QImage crea(const Chiave& k, QSvgRenderer* proprio, bool da_chiamata);
+  // Finds or renders one picture. `lettura` is the worker's reading (null on
+  // any other thread); `da_chiamata` tells a request through immagine(), which
+  // marks its size as in use, from the worker's, which does not.
+  QImage ottieni(const Chiave& k, Lettura* lettura, bool da_chiamata);
+  QImage crea(const Chiave& k, Lettura* lettura);
+  QImage in_piedi(const Chiave& k, Lettura* lettura);
+  QImage chiedi_al_lavoratore(const Chiave& k);
   QImage faccia(int indice, QSize pixel, QSvgRenderer* r) const;
   QImage dorso(int indice, QSize pixel, QSvgRenderer* r) const;
 
+  // The picture if it is kept, unpacked when needed (null otherwise);
+  // `tocca` marks its size as in use and keeps the image among those ready.
+  // Takes the mutex.
+  QImage in_cache(const Chiave& k, bool tocca);
+
   // Cache bookkeeping; the mutex is held.
-  const QImage* cerca(const Chiave& k, bool tocca);
-  void inserisci(const Chiave& k, const QImage& im, bool da_chiamata);
+  const Impaccata* cerca(const Chiave& k, bool tocca);
+  void inserisci(const Chiave& k, const QImage& im, Impaccata c, bool da_chiamata);
+  void scalda(const Chiave& k, const QImage& im);
+  void togli_gruppo(std::map<std::pair<int, int>, Gruppo>::iterator g);
   void sfoltisci(std::pair<int, int> da_tenere);
-  void concludi(const Chiave& k, const QImage& im, bool da_chiamata);  // takes the mutex
+  void tieni_solo_mostrati();  // the preparation under way is done
+  void compatta(Gruppo& g);
+  void concludi(const Chiave& k, const QImage& im, Impaccata c, bool da_chiamata);  // takes the mutex
 
-  std::unique_ptr<QSvgRenderer> prendi();
-  void rendi(std::unique_ptr<QSvgRenderer> r);
-
-  void avvia_lavoratori();  // the mutex is held
+  void avvia_lavoratore();  // the mutex is held
   void lavora();
 };
 
-std::unique_ptr<QSvgRenderer> ImmaginiCarte::Dati::prendi() {
-  {
-    std::unique_lock l(mutex_riserva);
-    // A reading under way is nearer done than a fresh one would be.
-    riserva_pronta.wait(l, [this] { return !riserva.empty() || !rilettura_in_corso; });
-    if (!riserva.empty()) {
-      auto r = std::move(riserva.back());
-      riserva.pop_back();
-      return r;
-    }
-  }
-  return std::make_unique<QSvgRenderer>(file_mazzo);
-}
+// The worker's reading of the deck: made when first needed, or taken over
+// from the choice of the deck.
+struct ImmaginiCarte::Dati::Lettura {
+  explicit Lettura(Dati& dati) : d(&dati) {}
+  Dati* d;
+  std::unique_ptr<QSvgRenderer> r;
+  bool provata = false;
 
-void ImmaginiCarte::Dati::rendi(std::unique_ptr<QSvgRenderer> r) {
-  {
-    std::lock_guard l(mutex_riserva);
-    riserva.push_back(std::move(r));
+  QSvgRenderer* renderer() {
+    if (!provata) {
+      provata = true;
+      {
+        std::lock_guard l(d->mutex);
+        r = std::move(d->lettura_pronta);
+      }
+      if (!r) r = std::make_unique<QSvgRenderer>(d->file_mazzo);
+      if (!r->isValid()) r.reset();
+    }
+    return r.get();
   }
-  riserva_pronta.notify_all();
-}
+};
 
 QImage ImmaginiCarte::Dati::faccia(int indice, QSize pixel, QSvgRenderer* r) const {
   QImage im = nuova(pixel);
@@ -445,28 +601,46 @@ QImage ImmaginiCarte::Dati::dorso(int indice, QSize pixel, QSvgRenderer* r) cons
   return im;
 }
 
-QImage ImmaginiCarte::Dati::crea(const Chiave& k, QSvgRenderer* proprio, bool da_chiamata) {
+// An upright picture, rendered here; from the deck only on the worker.
+QImage ImmaginiCarte::Dati::in_piedi(const Chiave& k, Lettura* lettura) {
   const QSize pixel(k.larghezza, k.altezza);
-  const auto archivio = static_cast<Archivio>(k.archivio);
-  if (distesa(k.archivio)) {
-    // Lying pictures are the upright ones turned a quarter turn counter-clockwise:
-    // the card's top points left.
-    const Archivio in_piedi = archivio == Archivio::cartao ? Archivio::carta : Archivio::dorsov;
-    const QImage su = ottieni({static_cast<int>(in_piedi), k.indice, k.altezza, k.larghezza}, proprio, da_chiamata);
-    return su.transformed(QTransform().rotate(-90));
+  QSvgRenderer* r = nullptr;
+  if (!file_mazzo.isEmpty()) {
+    if (lettura == nullptr) return chiedi_al_lavoratore(k);
+    r = lettura->renderer();
   }
-  std::unique_ptr<QSvgRenderer> prestato;
-  QSvgRenderer* r = proprio;
-  if (r == nullptr && !file_mazzo.isEmpty()) {
-    prestato = prendi();
-    r = prestato.get();
-  }
-  QImage im = archivio == Archivio::carta ? faccia(k.indice, pixel, r) : dorso(k.indice, pixel, r);
-  if (prestato) rendi(std::move(prestato));
-  return im;
+  const QImage dipinta =
+      k.archivio == static_cast<int>(Archivio::carta) ? faccia(k.indice, pixel, r) : dorso(k.indice, pixel, r);
+  // An image once painted on keeps its paint engine, whose buffers grow with
+  // the paths drawn (some 50 KB for a card), for as long as it lives: the
+  // picture kept is a plain copy.
+  return dipinta.copy();
 }
 
-const QImage* ImmaginiCarte::Dati::cerca(const Chiave& k, bool tocca) {
+QImage ImmaginiCarte::Dati::chiedi_al_lavoratore(const Chiave& k) {
+  auto r = std::make_shared<Richiesta>();
+  r->k = k;
+  std::unique_lock l(mutex);
+  if (fine) return {};
+  richieste.push_back(r);
+  avvia_lavoratore();
+  lavoro.notify_all();
+  pronta.wait(l, [&r] { return r->fatta; });
+  return r->risultato;
+}
+
+QImage ImmaginiCarte::Dati::crea(const Chiave& k, Lettura* lettura) {
+  if (!distesa(k.archivio)) return in_piedi(k, lettura);
+  // Lying pictures are the upright ones turned a quarter turn counter-clockwise:
+  // the card's top points left. The upright one is kept only when it is shown.
+  const Archivio su = static_cast<Archivio>(k.archivio) == Archivio::cartao ? Archivio::carta : Archivio::dorsov;
+  const Chiave k_su{static_cast<int>(su), k.indice, k.altezza, k.larghezza};
+  const QImage tenuta = in_cache(k_su, false);
+  const QImage diritta = tenuta.isNull() ? in_piedi(k_su, lettura) : tenuta;
+  return diritta.isNull() ? QImage() : diritta.transformed(QTransform().rotate(-90));
+}
+
+const Impaccata* ImmaginiCarte::Dati::cerca(const Chiave& k, bool tocca) {
   const auto g = gruppi.find(gruppo_di(k));
   if (g == gruppi.end()) return nullptr;
   const auto i = g->second.immagini.find({k.archivio, k.indice});
@@ -475,8 +649,32 @@ const QImage* ImmaginiCarte::Dati::cerca(const Chiave& k, bool tocca) {
   return &i->second;
 }
 
-void ImmaginiCarte::Dati::inserisci(const Chiave& k, const QImage& im, bool da_chiamata) {
-  if (im.isNull()) return;
+QImage ImmaginiCarte::Dati::in_cache(const Chiave& k, bool tocca) {
+  Impaccata c;
+  {
+    std::lock_guard l(mutex);
+    const Impaccata* trovata = cerca(k, tocca);
+    if (trovata == nullptr) return {};
+    if (const auto i = calde.find(k); i != calde.end()) {
+      if (tocca) i->second.uso = ++orologio;
+      return i->second.im;
+    }
+    c = *trovata;  // shared, not copied: unpacked without the mutex
+  }
+  QImage im = spacchetta(c);
+  if (tocca && !im.isNull()) {
+    std::lock_guard l(mutex);
+    if (cerca(k, false) != nullptr && !calde.contains(k)) scalda(k, im);
+    // What painting frees (pictures unpacked and let go) is given back to the
+    // system by the worker once painting pauses: it ends after a moment with
+    // nothing to do, and trims as it ends.
+    avvia_lavoratore();
+  }
+  return im;
+}
+
+void ImmaginiCarte::Dati::inserisci(const Chiave& k, const QImage& im, Impaccata c, bool da_chiamata) {
+  if (c.vuota()) return;
   const auto chiave_gruppo = gruppo_di(k);
   auto g = gruppi.find(chiave_gruppo);
   if (g == gruppi.end()) {
@@ -485,85 +683,215 @@ void ImmaginiCarte::Dati::inserisci(const Chiave& k, const QImage& im, bool da_c
     g = gruppi.emplace(chiave_gruppo, Gruppo{}).first;
   }
   if (da_chiamata) g->second.uso = ++orologio;
-  const auto [i, nuovo] = g->second.immagini.emplace(std::pair{k.archivio, k.indice}, im);
+  const qsizetype byte = c.lunghezza;
+  const auto [i, nuovo] = g->second.immagini.emplace(std::pair{k.archivio, k.indice}, std::move(c));
   if (!nuovo) return;
-  g->second.byte += im.sizeInBytes();
-  byte_totali += im.sizeInBytes();
+  g->second.byte += byte;
+  g->second.compatto = false;
+  byte_totali += byte;
+  if (da_chiamata) scalda(k, im);
   sfoltisci(chiave_gruppo);
+}
+
+void ImmaginiCarte::Dati::scalda(const Chiave& k, const QImage& im) {
+  auto& c = calde[k];
+  byte_calde += im.sizeInBytes() - c.im.sizeInBytes();
+  c.im = im;
+  c.uso = ++orologio;
+  while (calde.size() > 1 && byte_calde > MAX_BYTE_CALDE) {
+    auto vecchia = calde.end();
+    for (auto i = calde.begin(); i != calde.end(); ++i) {
+      if (i->first != k && (vecchia == calde.end() || i->second.uso < vecchia->second.uso)) vecchia = i;
+    }
+    byte_calde -= vecchia->second.im.sizeInBytes();
+    calde.erase(vecchia);
+  }
+}
+
+void ImmaginiCarte::Dati::togli_gruppo(std::map<std::pair<int, int>, Gruppo>::iterator g) {
+  for (auto i = calde.begin(); i != calde.end();) {
+    if (gruppo_di(i->first) == g->first) {
+      byte_calde -= i->second.im.sizeInBytes();
+      i = calde.erase(i);
+    } else {
+      ++i;
+    }
+  }
+  byte_totali -= g->second.byte;
+  gruppi.erase(g);
+}
+
+bool ImmaginiCarte::Dati::tenuto(std::pair<int, int> gruppo) const {
+  return in_preparazione.contains(gruppo) ||
+         std::any_of(mostrati.begin(), mostrati.end(), [gruppo](const auto& m) { return m.contains(gruppo); });
 }
 
 void ImmaginiCarte::Dati::sfoltisci(std::pair<int, int> da_tenere) {
   while (gruppi.size() > 1 && (gruppi.size() > MAX_GRUPPI || byte_totali > MAX_BYTE)) {
     auto vecchio = gruppi.end();
     for (auto g = gruppi.begin(); g != gruppi.end(); ++g) {
-      if (g->first == da_tenere) continue;
+      if (g->first == da_tenere || tenuto(g->first)) continue;
       if (vecchio == gruppi.end() || g->second.uso < vecchio->second.uso) vecchio = g;
     }
     if (vecchio == gruppi.end()) return;
-    byte_totali -= vecchio->second.byte;
-    gruppi.erase(vecchio);
+    togli_gruppo(vecchio);
   }
 }
 
-QImage ImmaginiCarte::Dati::ottieni(const Chiave& k, QSvgRenderer* proprio, bool da_chiamata) {
-  {
-    std::unique_lock l(mutex);
-    for (;;) {
-      if (const QImage* im = cerca(k, da_chiamata)) return *im;
-      // Another thread is on this very picture: it is nearer done than a fresh
-      // start would be, so wait for it.
-      if (!in_corso.contains(k)) break;
-      pronta.wait(l);
+void ImmaginiCarte::Dati::tieni_solo_mostrati() {
+  if (in_preparazione.empty()) return;
+  std::erase(mostrati, in_preparazione);
+  mostrati.push_front(in_preparazione);
+  if (mostrati.size() > SCALE_TENUTE) mostrati.pop_back();
+  for (auto g = gruppi.begin(); g != gruppi.end();) {
+    const auto dopo = std::next(g);
+    if (!tenuto(g->first)) togli_gruppo(g);
+    g = dopo;
+  }
+}
+
+void ImmaginiCarte::Dati::compatta(Gruppo& g) {
+  if (g.compatto) return;
+  g.compatto = true;
+  auto blocco = std::make_shared<QByteArray>(g.byte, Qt::Uninitialized);
+  qsizetype dove = 0;
+  for (const auto& [chiave, c] : g.immagini) {
+    std::memcpy(blocco->data() + dove, c.blocco->constData() + c.inizio, static_cast<std::size_t>(c.lunghezza));
+    dove += c.lunghezza;
+  }
+  dove = 0;
+  for (auto& [chiave, c] : g.immagini) {
+    c.blocco = blocco;
+    c.inizio = dove;
+    dove += c.lunghezza;
+  }
+}
+
+QImage ImmaginiCarte::Dati::ottieni(const Chiave& k, Lettura* lettura, bool da_chiamata) {
+  for (;;) {
+    if (da_chiamata) {
+      QImage im = in_cache(k, true);
+      if (!im.isNull()) return im;
     }
-    in_corso.insert(k);
+    std::unique_lock l(mutex);
+    if (cerca(k, false) != nullptr) {
+      if (!da_chiamata) return {};  // the worker has nothing to do here
+      continue;                     // it came in meanwhile
+    }
+    if (!in_corso.contains(k)) {
+      in_corso.insert(k);
+      break;
+    }
+    // Another thread is on this very picture. A caller waits for it; the
+    // worker goes on with its work (the caller may be waiting for it).
+    if (lettura != nullptr) return {};
+    pronta.wait(l);
   }
   // Whatever happens, the picture stops being in progress, or its waiters would
   // wait for ever.
   QImage im;
+  Impaccata c;
   try {
-    im = crea(k, proprio, da_chiamata);
+    im = crea(k, lettura);
+    c = impacchetta(im);
   } catch (...) {
-    concludi(k, QImage(), false);
+    concludi(k, QImage(), Impaccata{}, false);
     throw;
   }
-  concludi(k, im, da_chiamata);
+  concludi(k, im, std::move(c), da_chiamata);
   return im;
 }
 
-void ImmaginiCarte::Dati::concludi(const Chiave& k, const QImage& im, bool da_chiamata) {
+void ImmaginiCarte::Dati::concludi(const Chiave& k, const QImage& im, Impaccata c, bool da_chiamata) {
   {
     std::lock_guard l(mutex);
     in_corso.erase(k);
-    inserisci(k, im, da_chiamata);
+    inserisci(k, im, std::move(c), da_chiamata);
   }
   pronta.notify_all();
 }
 
-void ImmaginiCarte::Dati::avvia_lavoratori() {
-  if (!lavoratori.empty()) return;
-  const unsigned nuclei = std::max(2U, std::thread::hardware_concurrency());
-  const unsigned quanti = std::min(3U, nuclei - 1);
-  for (unsigned i = 0; i < quanti; ++i) lavoratori.emplace_back([this] { lavora(); });
+void ImmaginiCarte::Dati::avvia_lavoratore() {
+  if (lavoratore_attivo || fine) return;
+  // The last worker has ended (it said so under the mutex): what it still does
+  // touches nothing guarded by it.
+  if (lavoratore.joinable()) lavoratore.join();
+  lavoratore_attivo = true;
+  lavoratore = std::thread([this] { lavora(); });
 }
 
 void ImmaginiCarte::Dati::lavora() {
-  // Each worker reads the deck once into a renderer of its own.
-  std::unique_ptr<QSvgRenderer> mio;
-  if (!file_mazzo.isEmpty()) {
-    mio = std::make_unique<QSvgRenderer>(file_mazzo);
-    if (!mio->isValid()) mio.reset();
+  Lettura lettura(*this);
+  bool subito = false;
+  {
+    std::lock_guard l(mutex);
+    subito = std::exchange(leggi_subito, false);
   }
+  if (subito && !file_mazzo.isEmpty()) lettura.renderer();
   for (;;) {
+    std::shared_ptr<Richiesta> richiesta;
     Chiave k{};
     {
       std::unique_lock l(mutex);
-      lavoro.wait(l, [this] { return fine || !coda.empty(); });
-      if (fine) return;
-      k = coda.front();
-      coda.pop_front();
+      const auto da_fare = [this] { return fine || !richieste.empty() || !coda.empty(); };
+      if (!lavoro.wait_for(l, RIPOSO, da_fare)) {
+        // Nothing asked for a while: the reading goes, and what was freed goes
+        // back to the system. Then the worker ends, unless work came meanwhile;
+        // whoever starts the next one waits for nothing.
+        std::unique_ptr<QSvgRenderer> pronta_da_lasciare = std::move(lettura_pronta);
+        l.unlock();
+        pronta_da_lasciare.reset();
+        lettura = Lettura(*this);
+#if defined(__GLIBC__)
+        malloc_trim(0);
+#endif
+        l.lock();
+        if (!da_fare()) {
+          lavoratore_attivo = false;
+          pronta_da_lasciare = std::move(lettura_pronta);  // read meanwhile: nobody needs it
+          l.unlock();
+          return;
+        }
+      }
+      if (fine) {
+        for (const auto& r : richieste) r->fatta = true;
+        richieste.clear();
+        lavoratore_attivo = false;
+        break;
+      }
+      if (!richieste.empty()) {
+        richiesta = std::move(richieste.front());
+        richieste.pop_front();
+      } else {
+        k = coda.front();
+        coda.pop_front();
+      }
     }
-    ottieni(k, mio.get(), false);
+    if (richiesta) {
+      QImage im;
+      try {
+        im = in_piedi(richiesta->k, &lettura);
+      } catch (...) {
+        // An empty picture: the caller gets a null image rather than waiting for ever.
+      }
+      {
+        std::lock_guard l(mutex);
+        richiesta->risultato = std::move(im);
+        richiesta->fatta = true;
+      }
+      pronta.notify_all();
+      continue;
+    }
+    ottieni(k, &lettura, false);
+    std::lock_guard l(mutex);
+    // Every picture at the sizes shown is ready: the others are not needed.
+    if (coda.empty()) {
+      tieni_solo_mostrati();
+      for (auto& [misura, g] : gruppi) compatta(g);
+    }
   }
+  // Going away.
+  pronta.notify_all();
 }
 
 void ImmaginiCarte::Dati::leggi(const std::filesystem::path& cartella_mazzi) {
@@ -588,13 +916,17 @@ void ImmaginiCarte::Dati::leggi(const std::filesystem::path& cartella_mazzi) {
     std::fprintf(stderr, "gavorello: nessun mazzo SVG leggibile in %s: uso le carte disegnate\n",
                  cartella_mazzi.string().c_str());
   }
-  if (letta) rendi(std::move(letta));
   {
     std::lock_guard l(mutex);
     nome_mazzo = nome;
     file_mazzo = file_letto;
     uso_dorso = uso;
     letto = true;
+    // The reading is the worker's to use, or to let go when nothing comes.
+    if (letta) {
+      lettura_pronta = std::move(letta);
+      avvia_lavoratore();
+    }
   }
   pronta.notify_all();
 }
@@ -634,9 +966,9 @@ void ImmaginiCarte::Dati::attendi_lettura() {
 
 ImmaginiCarte::ImmaginiCarte(std::filesystem::path cartella_mazzi) : d_(std::make_unique<Dati>()) {
   // Reading a deck takes a good tenth of a second: it runs beside the building
-  // of the window. The workers that render whole decks start only when the
-  // first size is prepared, each with its own reading, so the title screen
-  // holds one reading of the deck and nothing more.
+  // of the window. The worker that renders whole decks starts only when
+  // something needs the deck, so the title screen holds one reading of the
+  // title's cards and nothing more.
   d_->lettore = std::thread([d = d_.get(), cartella = std::move(cartella_mazzi)] {
     d->leggi_titolo(cartella);
     {
@@ -656,9 +988,8 @@ ImmaginiCarte::~ImmaginiCarte() {
   }
   d_->pronta.notify_all();
   if (d_->lettore.joinable()) d_->lettore.join();
-  if (d_->rilettore.joinable()) d_->rilettore.join();
   d_->lavoro.notify_all();
-  for (std::thread& t : d_->lavoratori) t.join();
+  if (d_->lavoratore.joinable()) d_->lavoratore.join();
 }
 
 bool ImmaginiCarte::immagine_valida(Archivio archivio, int indice) {
@@ -677,56 +1008,65 @@ QImage ImmaginiCarte::immagine_pronta(Archivio archivio, int indice, QSize pixel
   esatta = false;
   if (!immagine_valida(archivio, indice) || pixel.width() <= 0 || pixel.height() <= 0) return {};
   d_->attendi_lettura();
-  std::lock_guard l(d_->mutex);
   const Chiave k{static_cast<int>(archivio), indice, pixel.width(), pixel.height()};
-  if (const QImage* im = d_->cerca(k, true)) {
+  if (QImage im = d_->in_cache(k, true); !im.isNull()) {
     esatta = true;
-    return *im;
+    return im;
   }
-  const QImage* vicina = nullptr;
-  int distanza = 0;
-  for (const auto& [misura, gruppo] : d_->gruppi) {
-    const auto i = gruppo.immagini.find({k.archivio, k.indice});
-    if (i == gruppo.immagini.end()) continue;
-    const int d = std::abs(i->second.width() - pixel.width()) + std::abs(i->second.height() - pixel.height());
-    if (vicina == nullptr || d < distanza) {
-      vicina = &i->second;
-      distanza = d;
+  Impaccata vicina;
+  {
+    std::lock_guard l(d_->mutex);
+    int distanza = 0;
+    for (const auto& [misura, gruppo] : d_->gruppi) {
+      const auto i = gruppo.immagini.find({k.archivio, k.indice});
+      if (i == gruppo.immagini.end()) continue;
+      const QSize s = i->second.pixel;
+      const int d = std::abs(s.width() - pixel.width()) + std::abs(s.height() - pixel.height());
+      if (vicina.vuota() || d < distanza) {
+        vicina = i->second;
+        distanza = d;
+      }
     }
   }
-  return vicina != nullptr ? *vicina : QImage();
+  return vicina.vuota() ? QImage() : spacchetta(vicina);
 }
 
-void ImmaginiCarte::prepara(QSize upright_pixel) {
-  if (upright_pixel.width() <= 0 || upright_pixel.height() <= 0) return;
+void ImmaginiCarte::prepara(QSize in_piedi, QSize distesa) {
+  if (in_piedi.width() <= 0 || in_piedi.height() <= 0) return;
+  if (distesa.width() <= 0 || distesa.height() <= 0) distesa = in_piedi.transposed();
   d_->attendi_lettura();
-  const int w = upright_pixel.width(), h = upright_pixel.height();
+  const int w = in_piedi.width(), h = in_piedi.height();
   const auto carta = static_cast<int>(Archivio::carta), cartao = static_cast<int>(Archivio::cartao);
   const auto dorsov = static_cast<int>(Archivio::dorsov), dorsoo = static_cast<int>(Archivio::dorsoo);
   {
     std::lock_guard l(d_->mutex);
     // Work for an earlier size is no longer wanted.
     d_->coda.clear();
-    auto& gruppo = d_->gruppi[{w, h}];
-    gruppo.uso = ++d_->orologio;
-    auto accoda = [&](int archivio, int indice, int larghezza, int altezza) {
-      const Chiave k{archivio, indice, larghezza, altezza};
+    const std::pair<int, int> su{w, h}, giu{distesa.height(), distesa.width()};
+    d_->in_preparazione = {su, giu};
+    for (const auto& g : d_->in_preparazione) d_->gruppi[g].uso = ++d_->orologio;
+    auto accoda = [&](int archivio, int indice, QSize s) {
+      const Chiave k{archivio, indice, s.width(), s.height()};
       if (d_->cerca(k, false) == nullptr) d_->coda.push_back(k);
     };
     // Backs first (the stock and the opponents' hands), then the court cards,
     // the slowest to render, so that a picture still missing when it is wanted
-    // is a cheap one. The lying copies are only turns of the upright ones.
-    for (int i = 0; i <= 1; ++i) accoda(dorsov, i, w, h);
+    // is a cheap one; then the lying pictures, turns of upright ones.
+    for (int i = 0; i <= 1; ++i) accoda(dorsov, i, in_piedi);
     for (int f = 1; f <= 52; ++f) {
-      if ((f - 1) % 13 >= 10) accoda(carta, f, w, h);
+      if ((f - 1) % 13 >= 10) accoda(carta, f, in_piedi);
     }
     for (int f = 1; f <= 52; ++f) {
-      if ((f - 1) % 13 < 10) accoda(carta, f, w, h);
+      if ((f - 1) % 13 < 10) accoda(carta, f, in_piedi);
     }
-    for (int i = 0; i <= 1; ++i) accoda(dorsoo, i, h, w);
-    for (int f = 1; f <= 52; ++f) accoda(cartao, f, h, w);
-    d_->sfoltisci({w, h});
-    d_->avvia_lavoratori();
+    for (int i = 0; i <= 1; ++i) accoda(dorsoo, i, distesa);
+    for (int f = 1; f <= 52; ++f) accoda(cartao, f, distesa);
+    d_->sfoltisci(su);
+    if (d_->coda.empty()) {
+      d_->tieni_solo_mostrati();
+    } else {
+      d_->avvia_lavoratore();
+    }
   }
   d_->lavoro.notify_all();
 }
@@ -746,13 +1086,16 @@ QImage ImmaginiCarte::quadro(QSize pixel) {
     d_->pronta.wait(l, [this] { return d_->titolo_pronto; });
     r = std::move(d_->titolo);  // the title's own reading: used once, then let go
   }
-  bool dal_mazzo = false;
   if (!r) {
     // No reading of the title's cards alone: the whole deck serves, when there is one.
     d_->attendi_lettura();
     if (!d_->file_mazzo.isEmpty()) {
-      r = d_->prendi();
-      dal_mazzo = true;
+      {
+        std::lock_guard l(d_->mutex);
+        r = std::move(d_->lettura_pronta);
+      }
+      if (!r) r = std::make_unique<QSvgRenderer>(d_->file_mazzo);
+      if (!r->isValid()) r.reset();
     }
   }
   // The fan shows the installed deck's faces when there is one.
@@ -763,12 +1106,10 @@ QImage ImmaginiCarte::quadro(QSize pixel) {
       disegni::faccia(p, rett, f);
     }
   });
-  if (r && dal_mazzo) {
-    d_->rendi(std::move(r));
-  } else if (r) {
+  if (r) {
     // Taking a reading apart takes a while: it waits for libera_lettura(),
     // so that the title is on screen first.
-    std::lock_guard l(d_->mutex_riserva);
+    std::lock_guard l(d_->mutex);
     d_->letture_finite.push_back(std::move(r));
   }
   return im;
@@ -776,8 +1117,7 @@ QImage ImmaginiCarte::quadro(QSize pixel) {
 
 void ImmaginiCarte::libera_lettura() {
   {
-    std::lock_guard l(d_->mutex_riserva);
-    d_->riserva.clear();
+    std::lock_guard l(d_->mutex);
     d_->letture_finite.clear();
   }
 #if defined(__GLIBC__)
@@ -787,30 +1127,19 @@ void ImmaginiCarte::libera_lettura() {
 }
 
 void ImmaginiCarte::rileggi() {
-  {
-    std::lock_guard l(d_->mutex);
-    if (!d_->letto) {
-      // The first reading of the whole deck starts now, and joins the pool.
-      d_->serve_mazzo = true;
-      d_->pronta.notify_all();
-      return;
-    }
+  std::lock_guard l(d_->mutex);
+  if (!d_->letto) {
+    // The first reading of the whole deck starts now; the worker takes it on.
+    d_->serve_mazzo = true;
+    d_->pronta.notify_all();
+    return;
   }
-  if (d_->file_mazzo.isEmpty()) return;
-  std::lock_guard l(d_->mutex_riserva);
-  if (!d_->riserva.empty() || d_->rilettura_in_corso) return;
-  // The last re-reading has ended (nothing is under way): its thread is done.
-  if (d_->rilettore.joinable()) d_->rilettore.join();
-  d_->rilettura_in_corso = true;
-  d_->rilettore = std::thread([d = d_.get()] {
-    auto r = std::make_unique<QSvgRenderer>(d->file_mazzo);
-    {
-      std::lock_guard guardia(d->mutex_riserva);
-      if (r->isValid()) d->riserva.push_back(std::move(r));
-      d->rilettura_in_corso = false;
-    }
-    d->riserva_pronta.notify_all();
-  });
+  // Every press on the table comes here: once cards have been shown, their
+  // pictures are ready and nothing more is read.
+  if (d_->file_mazzo.isEmpty() || d_->lavoratore_attivo || !d_->in_preparazione.empty()) return;
+  // The worker reads the deck now, so that it is there by the first card.
+  d_->leggi_subito = true;
+  d_->avvia_lavoratore();
 }
 
 QImage ImmaginiCarte::icona() { return disegni::icona(); }

@@ -17,7 +17,9 @@ class ImmaginiCarte {
  public:
   // `cartella_mazzi` holds the decks (one folder each); tests point it elsewhere.
   // The deck is read on a thread of its own; every call below waits for that
-  // reading, so the constructor returns at once.
+  // reading, so the constructor returns at once. Pictures are rendered from
+  // the deck by one worker thread, which holds the deck's reading only while
+  // it has pictures to render.
   explicit ImmaginiCarte(std::filesystem::path cartella_mazzi = "/usr/share/carddecks");
   ~ImmaginiCarte();
   ImmaginiCarte(const ImmaginiCarte&) = delete;
@@ -25,7 +27,8 @@ class ImmaginiCarte {
 
   // The picture of store `archivio`, item `indice` (faces 1..52, backs 0..1),
   // exactly `pixel` in size (never empty for a valid store and index; a null
-  // image otherwise). Cached by size.
+  // image otherwise). Cached by size, packed; the last few painted come back
+  // as the very same images.
   QImage immagine(Archivio archivio, int indice, QSize pixel);
 
   // Without rendering anything: the picture if it is ready at exactly `pixel`
@@ -37,10 +40,11 @@ class ImmaginiCarte {
   // and fills its whole box.
   static bool immagine_valida(Archivio archivio, int indice);
 
-  // Starts rendering every picture at these upright pixel sizes off the GUI
-  // thread, so that the first painting of a hand does not stall. The first
-  // call starts the workers.
-  void prepara(QSize upright_pixel);
+  // Starts rendering every picture of the table off the GUI thread, so that
+  // the first painting of a hand does not stall: the upright ones at
+  // `in_piedi` pixels, the lying ones at `distesa` (by default `in_piedi`
+  // turned). Once they are all ready, pictures at other sizes are let go.
+  void prepara(QSize in_piedi, QSize distesa = QSize());
 
   // Which deck the faces come from ("svg-gm-paris", "svg-tigullio-international"
   // or "disegnate" for the plain drawn faces).
@@ -53,10 +57,11 @@ class ImmaginiCarte {
   static QImage icona();
 
   // The title holds the one reading of the deck the program needs until the
-  // first card: once the title is drawn it is let go (a good 9 MB), and read
-  // again when the title is about to be dismissed, so that it is back by the
-  // time the first card is painted. A picture asked for meanwhile waits for
-  // that reading, or makes its own.
+  // first card: once the title is drawn it is let go (a good 9 MB), and the
+  // whole deck is read when the title is about to be dismissed, so that it is
+  // there by the time the first card is painted (later calls, once cards have
+  // been shown, read nothing). A picture asked for meanwhile waits for that
+  // reading.
   void libera_lettura();
   void rileggi();
 

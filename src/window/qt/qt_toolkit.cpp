@@ -428,19 +428,21 @@ void QtToolkit::esegui(QPainter& p, const OperazioneTavolo& op, QSize img, bool 
       break;
     case OperazioneTavolo::Tipo::immagine: {
       const double x = op.x1, y = op.y1, w = op.x2, h = op.y2;
+      // Every card of one size at one scale gets the same pixel size, wherever
+      // it lies (its corner rounded to the nearest pixel): one picture serves
+      // them all, and the pictures kept are those of the sizes shown.
       const int l = arrotonda(std::min(x, x + w) * sx);
-      const int r = arrotonda(std::max(x, x + w) * sx);
       const int t = arrotonda(std::min(y, y + h) * sy);
-      const int b = arrotonda(std::max(y, y + h) * sy);
-      const QSize pixel(r - l, b - t);
+      const QSize pixel(arrotonda(std::fabs(w) * sx), arrotonda(std::fabs(h) * sy));
       if (pixel.width() <= 0 || pixel.height() <= 0 || pixel.width() > 16384 || pixel.height() > 16384) break;
       // The first card at a new scale has the rest of the deck rendered
-      // meanwhile. Cards at one scale differ by a pixel with their place (each
-      // edge is rounded on its own): the deck is prepared once, at the first size.
+      // meanwhile, upright and lying (a lying card is as wide as an upright
+      // one is high, but the two scales differ, so it is not simply turned).
       const Scala scala{img, op.campo_l, op.campo_a};
       if (scala != scala_preparata_) {
         const bool coricata = op.archivio == Archivio::cartao || op.archivio == Archivio::dorsoo;
-        immagini_->prepara(coricata ? pixel.transposed() : pixel);
+        const QSize girata(arrotonda(std::fabs(h) * sx), arrotonda(std::fabs(w) * sy));
+        immagini_->prepara(coricata ? girata : pixel, coricata ? pixel : girata);
         scala_preparata_ = scala;
       }
       QImage pic;

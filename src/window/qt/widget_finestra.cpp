@@ -1,6 +1,7 @@
 #include "window/qt/widget_finestra.h"
 
 #include <QCloseEvent>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -217,6 +218,13 @@ void QuadroTitolo::keyPressEvent(QKeyEvent* e) {
 void QuadroTitolo::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
   setFocus(Qt::OtherFocusReason);
+}
+
+// Dismissed, the title keeps nothing (a window-sized picture): it is drawn
+// again should it come back. A minimized window keeps it.
+void QuadroTitolo::hideEvent(QHideEvent* e) {
+  QWidget::hideEvent(e);
+  if (!e->spontaneous()) scalata_ = QImage();
 }
 
 // ---- panes ----
