@@ -465,10 +465,13 @@ TEST(ImmaginiCarte, OgniCartaAUnaScalaHaLaStessaMisuraInPixel) {
             if ((riga[px] & 0xFFFFFFU) != 0xFF00FFU) dipinta |= QRect(px, py, 1, 1);
           }
         }
-        EXPECT_EQ(dipinta.size(), c.pixel) << x << ", " << y;
-        EXPECT_EQ(dipinta.topLeft(), QPoint(static_cast<int>(std::lround(x * 1.6)),
-                                             static_cast<int>(std::lround(y * 983.0 / 600.0))));
-        viste.insert(byte_di(img.copy(dipinta)));
+        // The card covers exactly its box's pixels, edges rounded as a box's
+        // are (so clearing the box leaves nothing), a pixel either way from
+        // the one picture of its size, which is the same wherever it lies.
+        EXPECT_EQ(dipinta, tk.rettangolo_pixel(x, y, x + c.w, y + c.h)) << x << ", " << y;
+        EXPECT_LE(std::abs(dipinta.width() - c.pixel.width()), 1);
+        EXPECT_LE(std::abs(dipinta.height() - c.pixel.height()), 1);
+        viste.insert(byte_di(img.copy(QRect(dipinta.topLeft(), c.pixel - QSize(1, 1)))));
       }
     }
     EXPECT_EQ(viste.size(), 1U);

@@ -457,7 +457,24 @@ void QtToolkit::esegui(QPainter& p, const OperazioneTavolo& op, QSize img, bool 
       if (pic.isNull()) break;
       if (pic.size() != pixel) pic = pic.scaled(pixel, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
       if (w < 0 || h < 0) pic = pic.mirrored(w < 0, h < 0);
+      // The picture covers exactly the pixels of its box, each edge rounded on
+      // its own as a box's are, so that clearing the box leaves nothing of it:
+      // a pixel too many is cut off, a pixel too few is filled from its edge.
+      const QRect scatola(QPoint(l, t), QPoint(arrotonda(std::max(x, x + w) * sx) - 1,
+                                               arrotonda(std::max(y, y + h) * sy) - 1));
+      if (scatola.isEmpty()) break;
+      p.save();
+      p.setClipRect(scatola);
       p.drawImage(QPoint(l, t), pic);
+      if (pic.width() < scatola.width()) {
+        p.drawImage(QRect(l + pic.width(), t, scatola.width() - pic.width(), pic.height()), pic,
+                    QRect(pic.width() - 1, 0, 1, pic.height()));
+      }
+      if (pic.height() < scatola.height()) {
+        p.drawImage(QRect(l, t + pic.height(), scatola.width(), scatola.height() - pic.height()), pic,
+                    QRect(0, pic.height() - 1, pic.width(), 1));
+      }
+      p.restore();
       break;
     }
     case OperazioneTavolo::Tipo::testo: {
