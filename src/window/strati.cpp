@@ -140,9 +140,9 @@ void dipingi_mano(Gioco& g) {
 
 }  // namespace
 
-std::vector<Area> estensione(const Gioco& g, Strato s) {
-  const StatoTavolo& st = g.st;
-  const Luoghi l(st);
+namespace {
+
+Aree estensione_da(const StatoTavolo& st, const Luoghi& l, Strato s) {
   const int trn = posto_di(s);
   switch (s) {
     case Strato::dorsi2:
@@ -174,12 +174,12 @@ std::vector<Area> estensione(const Gioco& g, Strato s) {
       // The seat-1 name (printed with the hand; room for seven letters), and
       // the cards, from a raised card's top if one is raised.
       const float y_nome = 2.0F * l.cy - 1.2F * l.H - 22.0F;
-      std::vector<Area> aree{{l.cx - l.W / 2, y_nome, l.cx + l.W, y_nome + 0.2F * l.H}};
+      Aree aree{{l.cx - l.W / 2, y_nome, l.cx + l.W, y_nome + 0.2F * l.H}};
       const int n = carte_in_mano(st, 1);
       if (n > 0) {
         bool alzata = false;
         for (int i = 1; i <= n; ++i) alzata = alzata || st.carte[1][i] > SEGNO_SELEZIONE;
-        aree.push_back({l.sinistra, 2.0F * l.cy - l.H - (alzata ? 45.0F : 20.0F),
+        aree.aggiungi({l.sinistra, 2.0F * l.cy - l.H - (alzata ? 45.0F : 20.0F),
                         l.sinistra + static_cast<float>(n - 1) * l.passo + l.W, 2.0F * l.cy - 20.0F});
       }
       return aree;
@@ -187,6 +187,10 @@ std::vector<Area> estensione(const Gioco& g, Strato s) {
   }
   return {};
 }
+
+}  // namespace
+
+Aree estensione(const Gioco& g, Strato s) { return estensione_da(g.st, Luoghi(g.st), s); }
 
 void dipingi_strato(Gioco& g, Strato s) {
   switch (s) {
@@ -203,22 +207,27 @@ void dipingi_strato(Gioco& g, Strato s) {
 }
 
 void ricomponi(Gioco& g, Area pulita, const Strato* proprio) {
-  std::vector<Area> toccate;
-  if (!pulita.vuota()) toccate.push_back(pulita);
-  const auto tocca = [&toccate](const std::vector<Area>& aree) {
+  // The box cleared, then the places of every layer painted again.
+  std::array<Area, 1 + 2 * kOrdine.size()> toccate{};
+  std::size_t n = 0;
+  if (!pulita.vuota()) toccate[n++] = pulita;
+  const auto tocca = [&](const Aree& aree) {
     for (const Area& a : aree)
-      for (const Area& t : toccate)
-        if (a.incontra(t)) return true;
+      for (std::size_t i = 0; i < n; ++i)
+        if (a.incontra(toccate[i])) return true;
     return false;
   };
+  const Luoghi l(g.st);
   for (const Strato s : kOrdine) {
     const bool suo = proprio != nullptr && *proprio == s;
-    std::vector<Area> aree = estensione(g, s);
+    // Nothing cleared and nothing painted yet: the layers below lie untouched.
+    if (!suo && n == 0) continue;
+    const Aree aree = estensione_da(g.st, l, s);
     if (!suo && !tocca(aree)) continue;
     dipingi_strato(g, s);
     // Painted whole, it lies over whatever it covers: the layers above it
     // there are painted again in their turn.
-    toccate.insert(toccate.end(), aree.begin(), aree.end());
+    for (const Area& a : aree) toccate[n++] = a;
   }
 }
 

@@ -6,7 +6,9 @@
 // always what a fresh painting of the same state would show.
 #pragma once
 
-#include <vector>
+#include <array>
+#include <cstddef>
+#include <initializer_list>
 
 namespace gavorello {
 
@@ -21,8 +23,24 @@ struct Area {
   bool incontra(const Area& a) const { return !vuota() && !a.vuota() && x1 < a.x2 && a.x1 < x2 && y1 < a.y2 && a.y1 < y2; }
 };
 
+// A few boxes, kept off the heap: the places of one layer.
+struct Aree {
+  std::array<Area, 2> aree{};
+  std::size_t n = 0;
+  Aree() = default;
+  Aree(std::initializer_list<Area> l) {
+    for (const Area& a : l) aggiungi(a);
+  }
+  void aggiungi(const Area& a) {
+    if (n < aree.size()) aree[n++] = a;
+  }
+  const Area* begin() const { return aree.data(); }
+  const Area* end() const { return aree.data() + n; }
+  bool empty() const { return n == 0; }
+};
+
 // The places a layer's pictures cover now.
-std::vector<Area> estensione(const Gioco& g, Strato s);
+Aree estensione(const Gioco& g, Strato s);
 
 // Paints a layer from the table state, over what the table shows.
 void dipingi_strato(Gioco& g, Strato s);
