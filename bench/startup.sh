@@ -25,31 +25,12 @@ watch_ms=2500   # how long the screen is watched after the start
 rss_after=2000  # memory is read this long after the window maps
 
 [ -x "$game" ] || { echo "no game at $game (build it first: make build)" >&2; exit 1; }
-command -v Xvfb >/dev/null || { echo "Xvfb is needed (package xvfb)" >&2; exit 1; }
-sol=$(command -v sol || true)
-[ -z "$sol" ] && [ -x /usr/games/sol ] && sol=/usr/games/sol
-
-work=$(mktemp -d)
-xvfb_pid=""
-cleanup() {
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+# shellcheck source=bench/schermo.sh
+. "$here/schermo.sh"
 
 cc -O2 -o "$work/sonda" "$here/sonda_avvio.c" -lX11
 
-# A screen of our own: the server picks a free display number and tells it.
-mkdir -p "$work/fb" "$work/runtime"
-chmod 700 "$work/runtime"
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -fbdir "$work/fb" -br -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")"
-export XDG_RUNTIME_DIR="$work/runtime"
+avvia_schermo
 
 # One start: prints "map stable rss_kib anon_kib".
 measure() {
