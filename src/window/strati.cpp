@@ -260,6 +260,25 @@ void ridipingi_strato(Gioco& g, Strato s) {
   ricomponi(g, scatola, &s);
 }
 
+void ridipingi_striscia(Gioco& g, int trn) {
+  StatoTavolo& st = g.st;
+  const Luoghi l(st);
+  const float y = l.y_striscia(trn);
+  const auto bordo_destro = [&l](int c) {
+    return c == 0 ? l.x_striscia() : l.x_striscia() + static_cast<float>(c - 1) * l.W / 5.0F + l.W;
+  };
+  const int prima = st.ultima_carta_dipinta[trn];
+  const int ora = ultima_carta(st, trn);
+  st.ultima_carta_dipinta[trn] = static_cast<std::uint8_t>(ora);
+  Area avanzo;
+  if (ora < prima) {
+    avanzo = {bordo_destro(ora), y, bordo_destro(prima), y + l.H};
+    g.tk.riquadro_pieno(avanzo.x1, avanzo.y1, avanzo.x2, avanzo.y2, VERDE_TAVOLO);
+  }
+  const Strato strato = trn == 1 ? Strato::striscia1 : Strato::striscia3;
+  ricomponi(g, avanzo, &strato);
+}
+
 void ripulisci(Gioco& g, Area a) {
   if (a.vuota()) return;
   g.tk.riquadro_pieno(a.x1, a.y1, a.x2, a.y2, VERDE_TAVOLO);

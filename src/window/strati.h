@@ -55,6 +55,11 @@ void ricomponi(Gioco& g, Area pulita, const Strato* proprio = nullptr);
 // and paints the table there again, that layer in its place.
 void ridipingi_strato(Gioco& g, Strato s);
 
+// Paints a meld strip (seat 1 or 3) over what the table shows. One that got
+// shorter (two runs joined) has what its old last card leaves beyond the new
+// end cleared, and the table there painted again.
+void ridipingi_striscia(Gioco& g, int trn);
+
 // Clears a box of the table (a message, a hint) and paints there again what
 // the table holds.
 void ripulisci(Gioco& g, Area a);
