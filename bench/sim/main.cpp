@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
   try {
     const RisultatoSimulazione r = simula(o);
     const double al_secondo = r.secondi > 0 ? static_cast<double>(r.mani) / r.secondi : 0.0;
-    std::printf("games=%lld hands=%lld dead_hands=%lld stalled_hands=%lld turns=%lld cards_conserved=yes play=%016llx "
+    std::printf("games=%lld hands=%lld dead_hands=%lld stopped_hands=%lld turns=%lld cards_conserved=yes play=%016llx "
                 "hands_per_second=%.0f\n",
                 static_cast<long long>(r.partite), static_cast<long long>(r.mani),
                 static_cast<long long>(r.mani_morte), static_cast<long long>(r.mani_ferme),

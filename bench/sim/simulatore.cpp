@@ -179,8 +179,9 @@ class Partita {
       const std::string prima = traccia_.attiva() ? stato_json(st_) : std::string();
       bool chiusa = false;
       for (int posto = 1; posto <= POSTI; ++posto) chiusa = chiusa || st_.ncarte[posto] == 0;
-      if (!chiusa) ++r_.mani_morte;
-      if (!chiusa && !mano_morta(st_)) ++r_.mani_ferme;
+      // With no closer the hand was either dead or stopped by the reshuffles;
+      // the loop checks for a dead hand first, so a stopped one is not dead.
+      if (!chiusa) ++(mano_morta(st_) ? r_.mani_morte : r_.mani_ferme);
       risultato();
       ++r_.mani;
       fine_mano_ = true;

@@ -35,7 +35,7 @@ struct RisultatoSimulazione {
   std::int64_t turni = 0;
   std::int64_t calate_rifiutate_provate = 0;  // lays the policy knew the rules refuse
   std::int64_t mani_morte = 0;  // hands that ended because no seat could close them any more
-  std::int64_t mani_ferme = 0;  // of these, hands ended after five reshuffles with nothing laid
+  std::int64_t mani_ferme = 0;  // hands going nowhere, ended after ten reshuffles with nothing laid
   // A fingerprint of the play: every table after every turn, folded in order.
   // The same seed gives the same fingerprint until the way the game plays changes.
   std::uint64_t firma_gioco = 0xcbf29ce484222325ULL;

@@ -15,12 +15,15 @@ const Controllo kContinua{Nome::menu_continue};
 const Controllo kRipeti{Nome::menu_replay};
 
 constexpr const char* MESSAGGIO_MANO_MORTA = "Nessuno può più chiudere: la mano finisce qui";
-constexpr const char* MESSAGGIO_MANO_FERMA = "Il Pozzo è stato rimescolato cinque volte senza che nessuno calasse o attaccasse: la mano finisce qui";
+constexpr const char* MESSAGGIO_MANO_FERMA = "Il Pozzo è stato rimescolato dieci volte senza che nessuno calasse o attaccasse: la mano finisce qui";
 
 // A hand in which no card has joined the table while the pile was turned into
-// a new stock this many times is going nowhere (the seats keep back the only
-// cards that would fit): it ends as a hand nobody can close.
-constexpr int RIMESCOLATE_SENZA_CALATE = 5;
+// a new stock this many times is going nowhere: some seat could still close
+// it, but the seats keep back the cards that would let it, turn after turn.
+// It ends with no closer, scored as a dead hand is. Simulated hands that did
+// close after a long stretch with nothing laid needed up to six reshuffles to
+// do so: ten leaves them room.
+constexpr int RIMESCOLATE_SENZA_CALATE = 10;
 
 int carte_nelle_mani(const StatoTavolo& st) {
   int n = 0;

@@ -83,11 +83,22 @@ bool tre_fanno_combinazione(const Facce& f) {
   return false;
 }
 
-// Whether anybody can still lay a new meld: a computer seat needs four cards
-// to look for one, the user two (three after the draw).
+// The fewest positions a new meld takes: three cards and their separator.
+constexpr int POSIZIONI_NUOVA_COMBINAZIONE = 4;
+
+bool riga_con_posto(const StatoTavolo& st, int posto) {
+  return std::min<int>(st.ntavolo[posto], MAX_TAVOLO) + POSIZIONI_NUOVA_COMBINAZIONE <= MAX_TAVOLO;
+}
+
+// Whether anybody can still lay a new meld: the user needs two cards (three
+// after the draw) and room in row 1 or row 3, a computer seat four cards (it
+// looks for a meld only then) and room in its own row, the only one it lays in.
+// Rows never give positions back, so a seat shut out now stays shut out.
 bool si_puo_calare(const StatoTavolo& st, const Facce& f) {
-  bool qualcuno = st.ncarte[1] >= 2;
-  for (int posto = 2; posto <= POSTI; ++posto) qualcuno = qualcuno || st.ncarte[posto] >= 4;
+  bool qualcuno = st.ncarte[1] >= 2 && (riga_con_posto(st, 1) || riga_con_posto(st, 3));
+  for (int posto = 2; posto <= POSTI; ++posto) {
+    qualcuno = qualcuno || (st.ncarte[posto] >= 4 && riga_con_posto(st, posto));
+  }
   return qualcuno && tre_fanno_combinazione(f);
 }
 

@@ -248,7 +248,7 @@ TEST(Main, LaManoRipetutaNonMescolaENonSceglieIlCartaro) {
 }
 
 // A hand in which nothing joins the table while the pile is turned into a new
-// stock five times ends with no closer; a card laid starts the count again.
+// stock ten times ends with no closer; a card laid starts the count again.
 struct CasoFerma {
   const char* nome;
   int cala_al_turno;
@@ -258,7 +258,7 @@ struct CasoFerma {
 
 class ManoFerma : public ::testing::TestWithParam<CasoFerma> {};
 
-TEST_P(ManoFerma, FinisceAllaQuintaRimescolataSenzaCalate) {
+TEST_P(ManoFerma, FinisceAllaDecimaRimescolataSenzaCalate) {
   const CasoFerma& c = GetParam();
   Partita p;
   p.chiude = 0;
@@ -268,14 +268,14 @@ TEST_P(ManoFerma, FinisceAllaQuintaRimescolataSenzaCalate) {
   EXPECT_EQ(static_cast<int>(p.posti_giocati.size()), c.turni);
   ASSERT_EQ(p.b.tk.messaggi.size(), 1U);
   EXPECT_EQ(p.b.tk.messaggi[0],
-            "Il Pozzo è stato rimescolato cinque volte senza che nessuno calasse o attaccasse: la mano finisce qui");
+            "Il Pozzo è stato rimescolato dieci volte senza che nessuno calasse o attaccasse: la mano finisce qui");
   EXPECT_EQ(p.risultati, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Turni, ManoFerma,
-                         ::testing::Values(CasoFerma{"nessuna_calata", 0, 5 * 51},
-                                           CasoFerma{"una_calata_dopo_due_rimescolate", 120, 102 + 5 * 51},
-                                           CasoFerma{"una_calata_nel_turno_che_rimescola", 153, 153 + 5 * 51}),
+                         ::testing::Values(CasoFerma{"nessuna_calata", 0, 10 * 51},
+                                           CasoFerma{"una_calata_dopo_due_rimescolate", 120, 102 + 10 * 51},
+                                           CasoFerma{"una_calata_nel_turno_che_rimescola", 153, 153 + 10 * 51}),
                          [](const auto& i) { return std::string(i.param.nome); });
 
 }  // namespace

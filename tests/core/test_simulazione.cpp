@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,39 @@ TEST(Simulazione, LaFirmaDelGiocoNonCambiaDaSola) {
   EXPECT_EQ(r.firma_gioco, 0xa91a13847aff45ceULL) << "the computer seats' play changed (play=" << std::hex << r.firma_gioco << ")";
   EXPECT_EQ(r.partite, 20);
 }
+
+// Hands with no closer, counted by why they ended: one that nobody could
+// close any more, and one going nowhere, stopped after ten reshuffles with
+// nothing laid (left alone, that game's third hand never closes). A hand that
+// closes after six reshuffles with nothing laid (the fourth of its game) is
+// left to close.
+struct CasoSenzaChiusura {
+  const char* nome;
+  std::uint64_t seme;
+  std::int64_t partita;
+  std::int64_t morte;
+  std::int64_t ferme;
+  friend void PrintTo(const CasoSenzaChiusura& c, std::ostream* os) { *os << c.nome; }
+};
+
+class SenzaChiusura : public ::testing::TestWithParam<CasoSenzaChiusura> {};
+
+TEST_P(SenzaChiusura, LeManiMorteEQuelleFermeSiContanoAParte) {
+  const CasoSenzaChiusura& c = GetParam();
+  OpzioniSimulazione o;
+  o.seme = c.seme;
+  o.sola_partita = c.partita;
+  const RisultatoSimulazione r = simula(o);
+  EXPECT_EQ(r.partite, 1);
+  EXPECT_EQ(r.mani_morte, c.morte);
+  EXPECT_EQ(r.mani_ferme, c.ferme);
+}
+
+INSTANTIATE_TEST_SUITE_P(Partite, SenzaChiusura,
+                         ::testing::Values(CasoSenzaChiusura{"una_mano_morta", 4, 16177, 1, 0},
+                                           CasoSenzaChiusura{"una_mano_ferma", 1, 20942, 0, 1},
+                                           CasoSenzaChiusura{"chiude_dopo_sei_rimescolate", 2, 6011, 0, 0}),
+                         [](const auto& i) { return std::string(i.param.nome); });
 
 // The trace, line by line: every turn, then the hand's score; within a hand
 // each turn starts from the table the previous one left.

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "engine/carte.h"
 #include "engine/controlli.h"
 #include "engine/turno_utente.h"
+#include "support/carte_per_nome.h"
 #include "support/partita_di_prova.h"
 
 namespace gavorello {
@@ -117,47 +120,75 @@ TEST(Gioco1, PrimaDiPescareLoScartoELeCalateNonFannoNulla) {
   EXPECT_EQ(p.st.pescato, FALSO);
 }
 
-struct CasoRifiuto {
+struct CasoCalata {
   const char* nome;
+  std::string gia_in_riga;     // the row's melds before, taken from the other seats' hands
   std::vector<int> selezione;  // hand positions
   int riga;                    // 1 own, 3 partner's
-  int gia_in_riga;             // positions the row already uses
-  friend void PrintTo(const CasoRifiuto& c, std::ostream* os) { *os << c.nome; }
+  float x;                     // the press on the row: an attach names the meld under it
+  bool accettata;
+  friend void PrintTo(const CasoCalata& c, std::ostream* os) { *os << c.nome; }
 };
 
-class Rifiuti : public ::testing::TestWithParam<CasoRifiuto> {};
+class CalataDellUtente : public ::testing::TestWithParam<CasoCalata> {};
 
-TEST_P(Rifiuti, RifiutataInSilenzioLaManoResta) {
-  const CasoRifiuto& c = GetParam();
+// Refused silently, the hand keeping its cards; or taken, each card laid
+// taking a position of the row, and a new meld one more for its separator.
+TEST_P(CalataDellUtente, PresaSeLaRigaHaPostoAltrimentiRifiutataInSilenzio) {
+  const CasoCalata& c = GetParam();
   PartitaDiProva p;
   p.in_gioco();
-  // A row of melds of three, each three cards and a separator, taken from
-  // the other seats' hands.
-  for (int pos = 0, carta = 27; pos + 4 <= c.gia_in_riga; pos += 4, carta += 3) {
-    const auto k = static_cast<std::int16_t>(carta);
-    p.metti_in_riga(c.riga, {k, static_cast<std::int16_t>(k + 1), static_cast<std::int16_t>(k + 2)});
+  std::vector<std::int16_t> combinazione;
+  for (const std::int16_t codice : carte(c.gia_in_riga)) {
+    if (codice != FINE_COMBINAZIONE) {
+      combinazione.push_back(codice);
+      continue;
+    }
+    p.metti_in_riga(c.riga, combinazione);
+    combinazione.clear();
   }
   const StatoTavolo prima = p.st;
   const int beep = p.tk.beep_suonati;
   p.azione(PESCA_TALLONE);
   for (const int pos : c.selezione) p.azione(SELEZIONA, p.x_carta(pos));
-  p.azione(c.riga == 1 ? CALA_PROPRIE : CALA_COMPAGNO, 300);
+  p.azione(c.riga == 1 ? CALA_PROPRIE : CALA_COMPAGNO, c.x);
   EXPECT_FALSE(gioca(p));
-  EXPECT_EQ(p.st.ntavolo[c.riga], prima.ntavolo[c.riga]);
-  EXPECT_EQ(p.st.tavolo[c.riga], prima.tavolo[c.riga]);
-  EXPECT_EQ(p.st.ncarte[1], 14);
-  for (int k = 1; k <= 14; ++k) EXPECT_LT(p.st.carte[1][k], SEGNO_SELEZIONE) << "marks gone";
-  EXPECT_EQ(p.tk.beep_suonati, beep);
-  EXPECT_TRUE(p.tk.messaggi.empty());
+  const int n = static_cast<int>(c.selezione.size());
+  if (c.accettata) {
+    EXPECT_EQ(p.st.ntavolo[c.riga], prima.ntavolo[c.riga] + (n == 1 ? 1 : n + 1));
+    EXPECT_EQ(p.st.ncarte[1], 14 - n);
+  } else {
+    EXPECT_EQ(p.st.ntavolo[c.riga], prima.ntavolo[c.riga]);
+    EXPECT_EQ(p.st.tavolo[c.riga], prima.tavolo[c.riga]);
+    EXPECT_EQ(p.st.ncarte[1], 14);
+    EXPECT_EQ(p.tk.beep_suonati, beep);
+    EXPECT_TRUE(p.tk.messaggi.empty());
+  }
+  for (int k = 1; k <= p.st.ncarte[1]; ++k) EXPECT_LT(p.st.carte[1][k], SEGNO_SELEZIONE) << "marks gone";
   EXPECT_EQ(verifica_tavolo(p.st, true), "");  // mid-turn: the drawn card not yet discarded
 }
 
-INSTANTIATE_TEST_SUITE_P(Calate, Rifiuti,
-                         ::testing::Values(CasoRifiuto{"due_carte", {1, 2}, 1, 0},
-                                           CasoRifiuto{"due_carte_al_compagno", {1, 2}, 3, 8},
-                                           CasoRifiuto{"una_carta_su_riga_vuota", {1}, 1, 0},
-                                           CasoRifiuto{"tre_carte_che_non_stanno_nella_riga", {1, 2, 3}, 3, 28}),
-                         [](const auto& i) { return std::string(i.param.nome); });
+// Rows that a lay fills to their last position (a new meld of three fits in
+// a row of 26 positions at most, an attach in one of 29), and rows one longer.
+const std::string kVentisei = "AD 2D 3D 4D | 6D 7D 8D 9D | JD QD KD | AC 2C 3C | 5C 6C 7C | 9C 10C JC |";
+const std::string kVentisette = "AD 2D 3D 4D | 6D 7D 8D 9D | JD QD KD | AC 2C 3C 4C | 6C 7C 8C | 10C JC QC |";
+const std::string kVentinove = "AD 2D 3D 4D | 6D 7D 8D | 10D JD QD | AC 2C 3C | 5C 6C 7C | 9C 10C JC | KD KC KS |";
+const std::string kTrenta = "AD 2D 3D 4D | 6D 7D 8D 9D | AC 2C 3C | 5C 6C 7C | 9C 10C JC | AS 2S 3S | KD KC KS |";
+
+// The hand holds the hearts Ace to King in positions 1 to 13. A row's
+// position c is painted from X 290 + 12 (c - 1), a card 60 wide, each card
+// over the one before: a press at 608 lies on position 27, in both rows a
+// card of the set of Kings.
+INSTANTIATE_TEST_SUITE_P(
+    Calate, CalataDellUtente,
+    ::testing::Values(CasoCalata{"due_carte", "", {1, 2}, 1, 300, false},
+                      CasoCalata{"due_carte_al_compagno", "AC 2C 3C | 5C 6C 7C |", {1, 2}, 3, 300, false},
+                      CasoCalata{"una_carta_su_riga_vuota", "", {1}, 1, 300, false},
+                      CasoCalata{"tre_carte_su_riga_di_ventisei", kVentisei, {1, 2, 3}, 3, 300, true},
+                      CasoCalata{"tre_carte_su_riga_di_ventisette", kVentisette, {1, 2, 3}, 3, 300, false},
+                      CasoCalata{"attacco_su_riga_di_ventinove", kVentinove, {13}, 1, 608, true},
+                      CasoCalata{"attacco_su_riga_piena", kTrenta, {13}, 1, 608, false}),
+    [](const auto& i) { return std::string(i.param.nome); });
 
 TEST(Gioco1, LoScartoCheRiempieIlPozzoRimescola) {
   PartitaDiProva p;

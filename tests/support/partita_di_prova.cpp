@@ -81,7 +81,7 @@ void PartitaDiProva::dai_a_utente(std::initializer_list<std::int16_t> codici) {
   }
 }
 
-void PartitaDiProva::metti_in_riga(int riga, std::initializer_list<std::int16_t> codici) {
+void PartitaDiProva::metti_in_riga(int riga, const std::vector<std::int16_t>& codici) {
   for (const std::int16_t c : codici) {
     st.ntavolo[riga] = static_cast<std::uint8_t>(st.ntavolo[riga] + 1);
     st.tavolo[riga][st.ntavolo[riga]] = c;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <vector>
 
 #include "support/dispositivo_finto.h"
 #include "support/tavolo_di_prova.h"
@@ -32,7 +33,7 @@ struct PartitaDiProva : TavoloDiProva {
   void dai_a_utente(std::initializer_list<std::int16_t> codici);
   // Lays the given codes as one meld at the end of row `riga`, taking them out
   // of the hands that hold them (the hands close up).
-  void metti_in_riga(int riga, std::initializer_list<std::int16_t> codici);
+  void metti_in_riga(int riga, const std::vector<std::int16_t>& codici);
 };
 
 }  // namespace gavorello
