@@ -7,6 +7,7 @@
 // the sounds and songs the build makes.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
 #include <SDL_mixer.h>
 
 #include <chrono>
@@ -101,6 +102,41 @@ bool audio_sdl_in_corso(const std::map<std::string, std::string>& fili) {
     if (descrizione.starts_with("SDLAudio")) return true;
   }
   return false;
+}
+
+// Whether a thread of this process is asleep: off the run queue ('S', and the
+// kernel names where it waits). A thread that has just let its lock go is
+// still on its way there, and its switch out is counted only once it is.
+bool addormentato(const std::string& id) {
+  const fs::path t = fs::path("/proc/self/task") / id;
+  const std::string stat = leggi(t / "stat");
+  const std::size_t nome_fine = stat.rfind(')');  // the name itself may hold anything
+  if (nome_fine == std::string::npos || nome_fine + 2 >= stat.size() || stat[nome_fine + 2] != 'S') return false;
+  const std::string dove = leggi(t / "wchan");
+  return !dove.empty() && dove != "0";
+}
+
+// The audio threads once every one of them has gone to sleep and stayed so,
+// its switches unchanged, for a good while; nullopt if that never comes
+// within `limite`.
+std::optional<std::map<std::string, std::string>> fili_audio_addormentati(std::chrono::milliseconds limite) {
+  const auto fine = std::chrono::steady_clock::now() + limite;
+  const auto tutti_dormono = [](const std::map<std::string, std::string>& fili) {
+    for (const auto& [id, descrizione] : fili) {
+      if (!addormentato(id)) return false;
+    }
+    return true;
+  };
+  while (std::chrono::steady_clock::now() < fine) {
+    const std::map<std::string, std::string> prima = fili_audio();
+    if (tutti_dormono(prima)) {
+      std::this_thread::sleep_for(100ms);
+      if (tutti_dormono(prima) && fili_audio() == prima) return prima;
+    } else {
+      std::this_thread::sleep_for(10ms);
+    }
+  }
+  return std::nullopt;
 }
 
 // Only the sequencer's reports matter here, and the thread they are handled on.
@@ -406,10 +442,14 @@ TEST_F(Onda, NelSilenzioLUscitaSiChiudeENessunFiloAudioSiSveglia) {
   ASSERT_TRUE(tacciono_entro(5s));
 
   ASSERT_TRUE(chiusa_entro(RIPOSO_AUDIO + 10s));
-  const std::map<std::string, std::string> prima = fili_audio();
-  EXPECT_FALSE(audio_sdl_in_corso(prima));
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0U);  // SDL's audio goes with the output, not only its device
+  // Counted from once the thread that closed the output is asleep: it may
+  // still be on its way there when the output is seen closed.
+  const std::optional<std::map<std::string, std::string>> prima = fili_audio_addormentati(10s);
+  ASSERT_TRUE(prima.has_value()) << "the audio threads never fall asleep";
+  EXPECT_FALSE(audio_sdl_in_corso(*prima));
   std::this_thread::sleep_for(1s);
-  EXPECT_EQ(fili_audio(), prima);  // the thread that closed the output sleeps
+  EXPECT_EQ(fili_audio(), *prima);  // and nothing wakes it
 
   onda->comando(ComandoMci::Play);
   EXPECT_EQ(suoni_in_corso(), 1);
