@@ -104,6 +104,18 @@ bool audio_sdl_in_corso(const std::map<std::string, std::string>& fili) {
   return false;
 }
 
+// Every thread of this process, by id, with its name.
+std::map<std::string, std::string> fili_del_processo() {
+  std::map<std::string, std::string> fili;
+  std::error_code errore;
+  for (const auto& t : fs::directory_iterator("/proc/self/task", errore)) {
+    std::string nome = leggi(t.path() / "comm");
+    if (!nome.empty() && nome.back() == '\n') nome.pop_back();
+    fili[t.path().filename().string()] = nome;
+  }
+  return fili;
+}
+
 // Whether a thread of this process is asleep: off the run queue ('S', and the
 // kernel names where it waits). A thread that has just let its lock go is
 // still on its way there, and its switch out is counted only once it is.
@@ -247,6 +259,52 @@ TEST_F(Sequenza, UnaCanzoneChiusaOSostituitaNonRiferisceMaiUno) {
   const std::lock_guard<std::mutex> blocco(mutex);
   EXPECT_EQ(rapporti, (std::vector<Rapporto>{{MCI_SUPERSEDED, 1}, {MCI_ABORTED, 2}, {MCI_ABORTED, 3}}));
 }
+
+// However the music ends, once the output has closed after it no thread is
+// left of the song but the output's watcher, asleep: not SDL's, and not the
+// team of workers the synthesiser's OpenMP runtime would make to read the
+// soundfont and keep for the rest of the run.
+struct CasoFineMusica {
+  const char* nome;
+  bool chiusa;  // stopped by "Close", as "Nessuna" does; else played to its end
+  friend void PrintTo(const CasoFineMusica& c, std::ostream* os) { *os << c.nome; }
+};
+
+class FineMusica : public Sequenza, public ::testing::WithParamInterface<CasoFineMusica> {};
+
+TEST_P(FineMusica, ChiusaLUscitaNonRestaAlcunFiloDellaCanzone) {
+  const std::map<std::string, std::string> prima = fili_del_processo();
+  sequencer->imposta_file(canzone_breve().string());
+  sequencer->comando(ComandoMci::Open);
+  sequencer->comando(ComandoMci::Play);
+  ASSERT_EQ(Mix_PlayingMusic(), 1);
+  if (GetParam().chiusa) {
+    sequencer->comando(ComandoMci::Close);
+    servi_per(200ms);
+    EXPECT_EQ(gestore.codici, std::vector<std::int16_t>{MCI_ABORTED});
+  } else {
+    servi_per(15s);
+    EXPECT_EQ(gestore.codici, std::vector<std::int16_t>{MCI_SUCCESSFUL});
+  }
+  ASSERT_TRUE(chiusa_entro(RIPOSO_AUDIO + 10s));
+
+  // A thread that has been told to end may take a moment to be gone.
+  const auto nuovi = [&prima] {
+    std::map<std::string, std::string> n;
+    for (const auto& [id, nome] : fili_del_processo()) {
+      if (!prima.contains(id) && nome != "audio-riposo") n.emplace(id, nome);
+    }
+    return n;
+  };
+  const auto limite = std::chrono::steady_clock::now() + 5s;
+  while (!nuovi().empty() && std::chrono::steady_clock::now() < limite) std::this_thread::sleep_for(10ms);
+  EXPECT_EQ(nuovi(), (std::map<std::string, std::string>{}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Modi, FineMusica,
+                         ::testing::Values(CasoFineMusica{"suonata_fino_in_fondo", false},
+                                           CasoFineMusica{"fermata", true}),
+                         [](const auto& i) { return std::string(i.param.nome); });
 
 // The synthesiser takes even an empty file as a song and ends it at once:
 // that is a failure as much as a file that is not there.
