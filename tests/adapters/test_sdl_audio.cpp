@@ -3,8 +3,9 @@
 // queue (so sequential play goes on), each report naming its play, stopped
 // songs never report a successful end, missing and broken files are silent
 // and report a failure, a sequence of broken songs falls silent after one
-// round; once nothing plays the output closes and no audio thread wakes; and
-// the sounds and songs the build makes.
+// round; once nothing plays the output closes, SDL's audio with it, no audio
+// thread wakes and no thread of a song is left; and the sounds and songs the
+// build makes.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
