@@ -3,10 +3,12 @@
 // queue (so sequential play goes on), each report naming its play, stopped
 // songs never report a successful end, missing and broken files are silent
 // and report a failure, a sequence of broken songs falls silent after one
-// round; once nothing plays the output closes and no audio thread wakes; and
-// the sounds and songs the build makes.
+// round; once nothing plays the output closes, SDL's audio with it, no audio
+// thread wakes and no thread of a song is left; and the sounds and songs the
+// build makes.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
 #include <SDL_mixer.h>
 
 #include <chrono>
@@ -101,6 +103,53 @@ bool audio_sdl_in_corso(const std::map<std::string, std::string>& fili) {
     if (descrizione.starts_with("SDLAudio")) return true;
   }
   return false;
+}
+
+// Every thread of this process, by id, with its name.
+std::map<std::string, std::string> fili_del_processo() {
+  std::map<std::string, std::string> fili;
+  std::error_code errore;
+  for (const auto& t : fs::directory_iterator("/proc/self/task", errore)) {
+    std::string nome = leggi(t.path() / "comm");
+    if (!nome.empty() && nome.back() == '\n') nome.pop_back();
+    fili[t.path().filename().string()] = nome;
+  }
+  return fili;
+}
+
+// Whether a thread of this process is asleep: off the run queue ('S', and the
+// kernel names where it waits). A thread that has just let its lock go is
+// still on its way there, and its switch out is counted only once it is.
+bool addormentato(const std::string& id) {
+  const fs::path t = fs::path("/proc/self/task") / id;
+  const std::string stat = leggi(t / "stat");
+  const std::size_t nome_fine = stat.rfind(')');  // the name itself may hold anything
+  if (nome_fine == std::string::npos || nome_fine + 2 >= stat.size() || stat[nome_fine + 2] != 'S') return false;
+  const std::string dove = leggi(t / "wchan");
+  return !dove.empty() && dove != "0";
+}
+
+// The audio threads once every one of them has gone to sleep and stayed so,
+// its switches unchanged, for a good while; nullopt if that never comes
+// within `limite`.
+std::optional<std::map<std::string, std::string>> fili_audio_addormentati(std::chrono::milliseconds limite) {
+  const auto fine = std::chrono::steady_clock::now() + limite;
+  const auto tutti_dormono = [](const std::map<std::string, std::string>& fili) {
+    for (const auto& [id, descrizione] : fili) {
+      if (!addormentato(id)) return false;
+    }
+    return true;
+  };
+  while (std::chrono::steady_clock::now() < fine) {
+    const std::map<std::string, std::string> prima = fili_audio();
+    if (tutti_dormono(prima)) {
+      std::this_thread::sleep_for(100ms);
+      if (tutti_dormono(prima) && fili_audio() == prima) return prima;
+    } else {
+      std::this_thread::sleep_for(10ms);
+    }
+  }
+  return std::nullopt;
 }
 
 // Only the sequencer's reports matter here, and the thread they are handled on.
@@ -211,6 +260,52 @@ TEST_F(Sequenza, UnaCanzoneChiusaOSostituitaNonRiferisceMaiUno) {
   const std::lock_guard<std::mutex> blocco(mutex);
   EXPECT_EQ(rapporti, (std::vector<Rapporto>{{MCI_SUPERSEDED, 1}, {MCI_ABORTED, 2}, {MCI_ABORTED, 3}}));
 }
+
+// However the music ends, once the output has closed after it no thread is
+// left of the song but the output's watcher, asleep: not SDL's, and not the
+// team of workers the synthesiser's OpenMP runtime would make to read the
+// soundfont and keep for the rest of the run.
+struct CasoFineMusica {
+  const char* nome;
+  bool chiusa;  // stopped by "Close", as "Nessuna" does; else played to its end
+  friend void PrintTo(const CasoFineMusica& c, std::ostream* os) { *os << c.nome; }
+};
+
+class FineMusica : public Sequenza, public ::testing::WithParamInterface<CasoFineMusica> {};
+
+TEST_P(FineMusica, ChiusaLUscitaNonRestaAlcunFiloDellaCanzone) {
+  const std::map<std::string, std::string> prima = fili_del_processo();
+  sequencer->imposta_file(canzone_breve().string());
+  sequencer->comando(ComandoMci::Open);
+  sequencer->comando(ComandoMci::Play);
+  ASSERT_EQ(Mix_PlayingMusic(), 1);
+  if (GetParam().chiusa) {
+    sequencer->comando(ComandoMci::Close);
+    servi_per(200ms);
+    EXPECT_EQ(gestore.codici, std::vector<std::int16_t>{MCI_ABORTED});
+  } else {
+    servi_per(15s);
+    EXPECT_EQ(gestore.codici, std::vector<std::int16_t>{MCI_SUCCESSFUL});
+  }
+  ASSERT_TRUE(chiusa_entro(RIPOSO_AUDIO + 10s));
+
+  // A thread that has been told to end may take a moment to be gone.
+  const auto nuovi = [&prima] {
+    std::map<std::string, std::string> n;
+    for (const auto& [id, nome] : fili_del_processo()) {
+      if (!prima.contains(id) && nome != "audio-riposo") n.emplace(id, nome);
+    }
+    return n;
+  };
+  const auto limite = std::chrono::steady_clock::now() + 5s;
+  while (!nuovi().empty() && std::chrono::steady_clock::now() < limite) std::this_thread::sleep_for(10ms);
+  EXPECT_EQ(nuovi(), (std::map<std::string, std::string>{}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Modi, FineMusica,
+                         ::testing::Values(CasoFineMusica{"suonata_fino_in_fondo", false},
+                                           CasoFineMusica{"fermata", true}),
+                         [](const auto& i) { return std::string(i.param.nome); });
 
 // The synthesiser takes even an empty file as a song and ends it at once:
 // that is a failure as much as a file that is not there.
@@ -406,10 +501,14 @@ TEST_F(Onda, NelSilenzioLUscitaSiChiudeENessunFiloAudioSiSveglia) {
   ASSERT_TRUE(tacciono_entro(5s));
 
   ASSERT_TRUE(chiusa_entro(RIPOSO_AUDIO + 10s));
-  const std::map<std::string, std::string> prima = fili_audio();
-  EXPECT_FALSE(audio_sdl_in_corso(prima));
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0U);  // SDL's audio goes with the output, not only its device
+  // Counted from once the thread that closed the output is asleep: it may
+  // still be on its way there when the output is seen closed.
+  const std::optional<std::map<std::string, std::string>> prima = fili_audio_addormentati(10s);
+  ASSERT_TRUE(prima.has_value()) << "the audio threads never fall asleep";
+  EXPECT_FALSE(audio_sdl_in_corso(*prima));
   std::this_thread::sleep_for(1s);
-  EXPECT_EQ(fili_audio(), prima);  // the thread that closed the output sleeps
+  EXPECT_EQ(fili_audio(), *prima);  // and nothing wakes it
 
   onda->comando(ComandoMci::Play);
   EXPECT_EQ(suoni_in_corso(), 1);

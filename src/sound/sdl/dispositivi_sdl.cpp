@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
+#include <malloc.h>
 #include <pthread.h>
 
 #include <algorithm>
@@ -36,6 +38,34 @@ constexpr std::chrono::milliseconds CONTROLLO{250};
 
 // Less of a song than this played nothing a player could hear.
 constexpr std::uint64_t MICROSECONDI_MINIMI = 250'000;
+
+// The synthesiser reads the soundfont of every song it loads in an OpenMP
+// loop, and the OpenMP runtime keeps the team of one worker per core it made
+// for it, idle, for as long as the thread that loaded lives: the game's, so
+// the whole run. While one of these lives, loops started on this thread run
+// on it alone; the soundfont reads no slower so (about 15 ms, against 45 with
+// the team on a busy machine). Where the synthesiser brought no OpenMP
+// runtime there is nothing to do.
+class SenzaSquadraOpenMp {
+ public:
+  SenzaSquadraOpenMp() {
+    static const auto imposta = reinterpret_cast<void (*)(int)>(dlsym(RTLD_DEFAULT, "omp_set_num_threads"));
+    static const auto massimo = reinterpret_cast<int (*)()>(dlsym(RTLD_DEFAULT, "omp_get_max_threads"));
+    if (imposta == nullptr || massimo == nullptr) return;
+    imposta_ = imposta;
+    prima_ = massimo();
+    imposta_(1);
+  }
+  ~SenzaSquadraOpenMp() {
+    if (imposta_ != nullptr) imposta_(prima_);
+  }
+  SenzaSquadraOpenMp(const SenzaSquadraOpenMp&) = delete;
+  SenzaSquadraOpenMp& operator=(const SenzaSquadraOpenMp&) = delete;
+
+ private:
+  void (*imposta_)(int) = nullptr;
+  int prima_ = 1;
+};
 
 // What a device has loaded for the open output; freed before the output
 // closes, read again at the device's next play.
@@ -115,6 +145,12 @@ class Audio {
   // With the lock held: something starts playing now.
   void suono_partito() { ultimo_suono_ = Orologio::now(); }
 
+  // With the lock held: a song has been freed. What the synthesiser held for
+  // it (the whole soundfont, read anew for each song) lies free in the heap,
+  // most of it in pieces the allocator keeps; it is handed back to the
+  // system once the output has closed.
+  void canzone_liberata() { da_restituire_ = true; }
+
   void iscrivi(UtenteAudio& u) {
     const std::lock_guard<std::mutex> blocco(mutex_);
     utenti_.push_back(&u);
@@ -189,6 +225,14 @@ class Audio {
         ultimo_suono_ = ora;
       } else if (ora - ultimo_suono_ >= RIPOSO_AUDIO) {
         chiudi();
+        if (da_restituire_) {
+          da_restituire_ = false;
+          // Not under the lock: a play meanwhile finds the output open
+          // again, and this loop sees it before it waits.
+          blocco.unlock();
+          malloc_trim(0);
+          blocco.lock();
+        }
       }
     }
   }
@@ -216,6 +260,7 @@ class Audio {
   bool aperta_ = false;
   bool fallita_ = false;
   bool fine_ = false;
+  bool da_restituire_ = false;
 };
 
 class OndaSdl final : public DispositivoMci, private UtenteAudio {
@@ -363,6 +408,7 @@ class SequencerSdl final : public DispositivoMci, private UtenteAudio {
  private:
   void suona() {
     if (aperto_ && canzone_ == nullptr && !illeggibile_ && audio_->pronta()) {
+      const SenzaSquadraOpenMp un_filo;
       canzone_ = Mix_LoadMUS(aperto_->c_str());
       illeggibile_ = canzone_ == nullptr;  // not read again at every play
     }
@@ -394,15 +440,19 @@ class SequencerSdl final : public DispositivoMci, private UtenteAudio {
     illeggibile_ = false;
     if (canzone_ == nullptr) return;
     if (Mix_PlayingMusic() != 0) ferma(MCI_ABORTED);
-    Mix_FreeMusic(canzone_);
-    canzone_ = nullptr;
+    libera();
   }
 
   // The output is closing, so nothing plays; or the device goes. The song
   // opened stays opened, to be read again at its next play.
   void rilascia() override {
-    if (canzone_ != nullptr) Mix_FreeMusic(canzone_);
+    if (canzone_ != nullptr) libera();
+  }
+
+  void libera() {
+    Mix_FreeMusic(canzone_);
     canzone_ = nullptr;
+    audio_->canzone_liberata();
   }
 
   // The code is set before halting, so that a song ending by itself at the

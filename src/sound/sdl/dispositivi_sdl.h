@@ -6,7 +6,9 @@
 // The output is open only while something plays: once every sound and song
 // has ended it closes after a short rest, and the next play opens it again.
 // SDL's audio thread wakes at every buffer while the output is open, paused
-// or not, so a game waiting for its player would otherwise never sleep.
+// or not, so a game waiting for its player would otherwise never sleep. The
+// memory a song took goes back to the system when the output closes after it,
+// and a song leaves no thread behind.
 #pragma once
 
 #include <chrono>
