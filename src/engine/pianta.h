@@ -14,7 +14,9 @@ struct StatoTavolo;
 struct Area {
   float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
   bool vuota() const { return !(x1 < x2 && y1 < y2); }
-  bool incontra(const Area& a) const { return !vuota() && !a.vuota() && x1 < a.x2 && a.x1 < x2 && y1 < a.y2 && a.y1 < y2; }
+  bool incontra(const Area& a) const {
+    return !vuota() && !a.vuota() && x1 < a.x2 && a.x1 < x2 && y1 < a.y2 && a.y1 < y2;
+  }
   // Bounds are strict: a press exactly on an edge lies outside.
   bool tra_x(float x) const { return x1 < x && x < x2; }
   bool contiene(float x, float y) const { return tra_x(x) && y1 < y && y < y2; }

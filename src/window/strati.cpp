@@ -45,7 +45,9 @@ bool pozzo_in_vista(const StatoTavolo& st) {
 }
 bool tallone_in_vista(const StatoTavolo& st) { return carte_nel_tallone(st) > 0 && e_carta(st.mazzo[st.cima_tallone]); }
 
-void dipingi(Gioco& g, Archivio archivio, int indice, const Luogo& l) { g.tk.dipingi(archivio, indice, l.x, l.y, l.w, l.h); }
+void dipingi(Gioco& g, Archivio archivio, int indice, const Luogo& l) {
+  g.tk.dipingi(archivio, indice, l.x, l.y, l.w, l.h);
+}
 
 // A computer seat's hand: backs, or its faces once the hand is over, where the
 // backs lay (seat 2's faces turned to read from its side).
