@@ -60,8 +60,8 @@ class Pianta {
   Luogo carta_striscia(int trn, int c) const { return {x_striscia(c), y_striscia(trn), W, H}; }
   float x_striscia(int c) const { return cx - 110.0F + passo_riga(c); }
   float y_striscia(int trn) const { return trn == 1 ? 2.0F * cy - 53.0F - 2.0F * H : H + 53.0F; }
-  // Where a strip would end if its row were full: a row lays anywhere along
-  // it, not only over its painted cards.
+  // A strip as far as a full row would be painted: a press lays in that row
+  // anywhere along it, not only over the cards it shows.
   Area area_calate(int trn) const;
   // The position (from 1 to `posizioni`) of the card of strip `trn` painted
   // uppermost over X, each card over the one before; 0 for none.
