@@ -7,6 +7,7 @@
 #include "engine/ciclo.h"
 #include "engine/gioco.h"
 #include "engine/opzioni.h"
+#include "engine/pianta.h"
 #include "sound/suoni.h"
 #include "window/pittura.h"
 #include "window/toolkit.h"
@@ -63,13 +64,11 @@ void Gioco_Imposta(Gioco& g) {
 void daicarte(Gioco& g) {
   StatoTavolo& st = g.st;
   Toolkit& tk = g.tk;
-  const float cx = st.centro_x;
-  const float cy = st.centro_y;
-  const float W = st.larghezza_carta;
-  const float H = st.altezza_carta;
-  const float passo = W / static_cast<float>(st.divisore_passo);
-  const float inizio = -7.5F * passo;
-  const auto dipingi_tallone = [&](int codice) { tk.dipingi(Archivio::dorsov, dorso(codice), cx, cy - H / 2, W, H); };
+  const Pianta p(st);
+  const auto dipingi = [&tk](Archivio archivio, int indice, const Luogo& l) {
+    tk.dipingi(archivio, indice, l.x, l.y, l.w, l.h);
+  };
+  const auto dipingi_tallone = [&](int codice) { dipingi(Archivio::dorsov, dorso(codice), p.tallone()); };
 
   Posiziona_Players(g);
   Apri_suono(g, "carta");
@@ -80,19 +79,17 @@ void daicarte(Gioco& g) {
     for (int k = 1; k <= 13; ++k) {
       const int i = 13 * (blocco - 1) + k;
       const std::int16_t carta = st.mazzo[i];
-      const float s = static_cast<float>(k - 1) * passo;
       ritardo(g, 0.03F);
       if (posto == 1) {
-        tk.dipingi(Archivio::carta, faccia(carta), cx + inizio + s, 2.0F * cy - H - 20.0F, W, H);
+        dipingi(Archivio::carta, faccia(carta), p.carta_mano(k, false));
         dipingi_tallone(st.mazzo[i + 1]);
         suona(g);
       } else {
         suona(g);
         if (posto == 3) {
-          tk.dipingi(Archivio::dorsov, dorso(carta), cx + inizio + s, 20.0F, W, H);
+          dipingi(Archivio::dorsov, dorso(carta), p.dorso_compagno(k));
         } else {
-          const float x = posto == 2 ? 20.0F : 2.0F * cx - H - 20.0F;
-          tk.dipingi(Archivio::dorsoo, dorso(carta), x, cy + inizio + s, H, W);
+          dipingi(Archivio::dorsoo, dorso(carta), p.dorso_fianco(posto, k));
         }
         dipingi_tallone(st.mazzo[i + 1]);
       }
@@ -109,7 +106,7 @@ void daicarte(Gioco& g) {
   st.npozzo = 1;
   st.pozzo[1] = st.mazzo[53];
   st.cima_tallone = 54;
-  tk.dipingi(Archivio::carta, faccia(st.pozzo[1]), cx - W, cy - H / 2, W, H);
+  dipingi(Archivio::carta, faccia(st.pozzo[1]), p.pozzo());
   dipingi_tallone(st.mazzo[54]);
   st.mano_in_corso = true;
   ritardo(g, 0.01F);

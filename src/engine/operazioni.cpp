@@ -8,6 +8,7 @@
 #include "engine/casuale.h"
 #include "engine/ciclo.h"
 #include "engine/gioco.h"
+#include "engine/pianta.h"
 #include "window/strati.h"
 #include "window/toolkit.h"
 
@@ -17,8 +18,11 @@ namespace {
 
 constexpr const char* MESSAGGIO_RIMESCOLO = "Rimescolo le carte del Pozzo";
 
-// Value of a code as the orderings see it: only card codes have one, so an
-// empty position (0) sorts after every card.
+void dipingi(Gioco& g, Archivio archivio, int indice, const Luogo& l) {
+  g.tk.dipingi(archivio, indice, l.x, l.y, l.w, l.h);
+}
+
+void riempi(Gioco& g, const Area& a) { g.tk.riquadro_pieno(a.x1, a.y1, a.x2, a.y2, VERDE_TAVOLO); }
 
 }  // namespace
 
@@ -36,6 +40,7 @@ void riduco_carte(StatoTavolo& st, std::uint8_t trn) {
 
 void raggruppo_carte(StatoTavolo& st, std::uint8_t trn) {
   Mano& mano = st.carte[trn];
+  // Only card codes have a value: an empty position (0) sorts after every card.
   bool scambio = true;
   while (scambio) {
     scambio = false;
@@ -50,13 +55,6 @@ void raggruppo_carte(StatoTavolo& st, std::uint8_t trn) {
 
 void pesco_carta(Gioco& g, std::uint8_t trn, std::uint8_t source) {
   StatoTavolo& st = g.st;
-  Toolkit& tk = g.tk;
-  const float cx = st.centro_x;
-  const float cy = st.centro_y;
-  const float W = st.larghezza_carta;
-  const float H = st.altezza_carta;
-  const float passo = W / static_cast<float>(st.divisore_passo);
-
   st.ncarte[trn] = static_cast<std::uint8_t>(st.ncarte[trn] + 1);
   if (source == FONTE_POZZO) {
     st.carte[trn][st.ncarte[trn]] = st.pozzo[st.npozzo];
@@ -68,58 +66,55 @@ void pesco_carta(Gioco& g, std::uint8_t trn, std::uint8_t source) {
   const std::int16_t carta = st.mazzo[st.cima_tallone];
   st.carte[trn][st.ncarte[trn]] = carta;
   // The drawn card's back shows at hand position 14, whatever the seat holds.
-  const float quattordicesima = 13.0F * passo;
+  const Pianta p(st);
   if (trn == 3) {
-    tk.dipingi(Archivio::dorsov, dorso(carta), cx - 7.5F * passo + quattordicesima, 20.0F, W, H);
+    dipingi(g, Archivio::dorsov, dorso(carta), p.dorso_compagno(MAX_CARTE_MANO));
   } else {
-    const float x = trn == 2 ? 20.0F : 2.0F * cx - H - 20.0F;
-    tk.dipingi(Archivio::dorsoo, dorso(carta), x, cy - 7.5F * passo + quattordicesima, H, W);
+    dipingi(g, Archivio::dorsoo, dorso(carta), p.dorso_fianco(trn, MAX_CARTE_MANO));
   }
   avanzo_tallone(g);
 }
 
 void scopro_cima_pozzo(Gioco& g) {
   const StatoTavolo& st = g.st;
-  const float cx = st.centro_x, cy = st.centro_y, W = st.larghezza_carta, H = st.altezza_carta;
+  const Luogo pozzo = Pianta(st).pozzo();
   if (st.npozzo == 0) {
-    g.tk.riquadro_pieno(cx - W, cy - H / 2, cx, cy + H / 2, VERDE_TAVOLO);
+    riempi(g, pozzo.area());
   } else {
-    g.tk.dipingi(Archivio::carta, faccia(st.pozzo[st.npozzo]), cx - W, cy - H / 2, W, H);
+    dipingi(g, Archivio::carta, faccia(st.pozzo[st.npozzo]), pozzo);
   }
 }
 
 void avanzo_tallone(Gioco& g) {
   StatoTavolo& st = g.st;
-  const float cx = st.centro_x, cy = st.centro_y, W = st.larghezza_carta, H = st.altezza_carta;
+  const Luogo tallone = Pianta(st).tallone();
   if (st.cima_tallone >= CARTE_MAZZO) {
-    g.tk.riquadro_pieno(cx, cy - H / 2, cx + W, cy + H / 2, VERDE_TAVOLO);
+    riempi(g, tallone.area());
   } else {
     st.cima_tallone = static_cast<std::int16_t>(st.cima_tallone + 1);
-    g.tk.dipingi(Archivio::dorsov, dorso(st.mazzo[st.cima_tallone]), cx, cy - H / 2, W, H);
+    dipingi(g, Archivio::dorsov, dorso(st.mazzo[st.cima_tallone]), tallone);
   }
 }
 
 void Rimescola(Gioco& g) {
   StatoTavolo& st = g.st;
   Toolkit& tk = g.tk;
-  const float cx = st.centro_x;
-  const float cy = st.centro_y;
-  const float W = st.larghezza_carta;
-  const float H = st.altezza_carta;
+  const Pianta p(st);
+  const Punto messaggio = p.messaggio_rimescolo();
 
   // The message goes out in the text settings last used (the names painting's).
   // The position is set again after the pause: a handler serviced during it
   // may have printed elsewhere.
-  tk.imposta_posizione(cx - 50.0F, cy + 90.0F);
+  tk.imposta_posizione(messaggio.x, messaggio.y);
   ritardo(g, 0.1F);
-  tk.imposta_posizione(cx - 50.0F, cy + 90.0F);
+  tk.imposta_posizione(messaggio.x, messaggio.y);
   // The erase box below must cover the message at every window size: text is
   // sized in points, so measure it as printed.
-  const float fine_x = std::max(cx + 100.0F, cx - 50.0F + tk.larghezza_testo(MESSAGGIO_RIMESCOLO) + 1.0F);
-  const float fine_y = std::max(cy + 100.0F, cy + 90.0F + tk.altezza_riga() + 1.0F);
+  const float fine_x = std::max(messaggio.x + 150.0F, messaggio.x + tk.larghezza_testo(MESSAGGIO_RIMESCOLO) + 1.0F);
+  const float fine_y = std::max(messaggio.y + 10.0F, messaggio.y + tk.altezza_riga() + 1.0F);
   tk.stampa(MESSAGGIO_RIMESCOLO, true);
-  tk.riquadro_pieno(cx - W, cy - H / 2, cx, cy + H / 2, VERDE_TAVOLO);
-  tk.dipingi(Archivio::dorsov, 0, cx + 2.0F * W, cy - H / 2, W, H);
+  riempi(g, p.pozzo().area());
+  dipingi(g, Archivio::dorsov, 0, p.dorso_rimescolo());
   ritardo(g, 0.3F);
 
   // The pile, slots 53..104, drawn out by rejection into the new stock order.
@@ -144,10 +139,10 @@ void Rimescola(Gioco& g) {
 
   // The message lies over the user's meld strip and the blue back reaches into
   // seat 4's meld column: the table is painted again where they lay.
-  ripulisci(g, {cx + 2.0F * W, cy - H / 2, cx + 3.0F * W, cy + H / 2});
-  ripulisci(g, {cx - 50.0F, cy + 90.0F, fine_x, fine_y});
-  tk.dipingi(Archivio::carta, faccia(st.pozzo[1]), cx - W, cy - H / 2, W, H);
-  tk.dipingi(Archivio::dorsov, dorso(st.mazzo[st.cima_tallone]), cx, cy - H / 2, W, H);
+  ripulisci(g, p.dorso_rimescolo().area());
+  ripulisci(g, {messaggio.x, messaggio.y, fine_x, fine_y});
+  dipingi(g, Archivio::carta, faccia(st.pozzo[1]), p.pozzo());
+  dipingi(g, Archivio::dorsov, dorso(st.mazzo[st.cima_tallone]), p.tallone());
   ritardo(g, 0.3F);
 }
 

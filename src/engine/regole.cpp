@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/carte.h"
+#include "engine/pianta.h"
 #include "engine/stato.h"
 
 namespace gavorello {
@@ -128,24 +129,16 @@ int numero_combinazione(const Riga& riga, int pos) {
 }
 
 // The meld under a press: the card painted uppermost under Xval along the
-// row, as the row is painted (position c from centro_x - 110 + (c - 1) * W/5,
-// W wide, each card over the one before); the card just appended is not
-// painted yet and names nothing. Bounds are strict. Gives the last card of the
-// meld that holds that card, or 0 when no painted card lies under the press.
+// row, as the plan of the table lays the row out; the card just appended is
+// not painted yet and names nothing. Gives the last card of the meld that
+// holds that card, or 0 when no painted card lies under the press.
 int bersaglio(const StatoTavolo& st, std::uint8_t trn, float Xval) {
   const Riga& riga = st.tavolo[trn];
   const int dipinte = usate_in_attacco(st, trn) - 2;
-  const float W = st.larghezza_carta;
-  const float x0 = st.centro_x - 110.0F;
-  for (int c = dipinte; c >= 1; --c) {
-    if (!e_carta(riga[c])) continue;
-    const float sinistra = x0 + static_cast<float>(c - 1) * W / 5.0F;
-    if (!(sinistra < Xval && Xval < sinistra + W)) continue;
-    int ultima = c;
-    while (ultima < dipinte && e_carta(riga[ultima + 1])) ++ultima;
-    return ultima;
-  }
-  return 0;
+  int ultima = Pianta(st).carta_striscia_sotto(st, trn, dipinte, Xval);
+  if (ultima == 0) return 0;
+  while (ultima < dipinte && e_carta(riga[ultima + 1])) ++ultima;
+  return ultima;
 }
 
 void calata_nuova(StatoTavolo& st, std::uint8_t trn, int giudicata, bool attacco) {

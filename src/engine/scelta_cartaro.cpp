@@ -6,6 +6,7 @@
 #include "engine/carte.h"
 #include "engine/ciclo.h"
 #include "engine/gioco.h"
+#include "engine/pianta.h"
 #include "sound/suoni.h"
 #include "window/pittura.h"
 #include "window/toolkit.h"
@@ -87,8 +88,8 @@ bool una_mano_di_carte(Gioco& g, const PostiScelta& posti) {
       st.indice_scelta = 1;
     }
     // The deck shows the back of the card the next click takes.
-    tk.dipingi(Archivio::dorsov, dorso(st.mazzo[st.indice_scelta]), st.centro_x - W / 2.0F, st.centro_y - H / 2.0F,
-               W, H);
+    const Luogo mazzo = Pianta(st).mazzo_scelta();
+    tk.dipingi(Archivio::dorsov, dorso(st.mazzo[st.indice_scelta]), mazzo.x, mazzo.y, mazzo.w, mazzo.h);
     if (!aspetta_carta(g)) return false;
     tk.imposta_abilitata(kNomiGiocatori, false);
     suona(g);

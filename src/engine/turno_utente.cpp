@@ -7,6 +7,7 @@
 #include "engine/ciclo.h"
 #include "engine/gioco.h"
 #include "engine/operazioni.h"
+#include "engine/pianta.h"
 #include "engine/regole.h"
 #include "sound/suoni.h"
 #include "window/pittura.h"
@@ -25,9 +26,9 @@ bool selezionata(int codice) { return codice > SEGNO_SELEZIONE; }
 // is painted, a click past the last card taking the last card.
 int posizione_clic(const StatoTavolo& st) {
   if (st.carta_clic >= 1 && st.carta_clic <= st.ncarte[1]) return st.carta_clic;
-  const double passo = static_cast<double>(st.larghezza_carta) / st.divisore_passo;
-  const double sinistra = static_cast<double>(st.centro_x) - 7.5 * passo;
-  int pos = static_cast<int>(std::floor((static_cast<double>(st.x_clic) - sinistra) / passo)) + 1;
+  const Pianta p(st);
+  const double sinistra = p.carta_mano(1, false).x;
+  int pos = static_cast<int>(std::floor((static_cast<double>(st.x_clic) - sinistra) / p.passo)) + 1;
   if (pos > st.ncarte[1]) pos = st.ncarte[1];
   return pos < 1 ? 1 : pos;
 }
@@ -53,18 +54,11 @@ void cancella_pescare(Gioco& g) {
 
 void pesca(Gioco& g, std::uint8_t azione) {
   StatoTavolo& st = g.st;
-  Toolkit& tk = g.tk;
-  const float cx = st.centro_x;
-  const float cy = st.centro_y;
-  const float W = st.larghezza_carta;
-  const float H = st.altezza_carta;
-  const float passo = W / static_cast<float>(st.divisore_passo);
-
   suona(g);
   const std::int16_t carta = azione == PESCA_POZZO ? st.pozzo[st.npozzo] : st.mazzo[st.cima_tallone];
   // Shown at the right end of the hand, out of order, until the next ordering.
-  tk.dipingi(Archivio::carta, faccia(carta), cx - 7.5F * passo + static_cast<float>(st.ncarte[1]) * passo,
-             2.0F * cy - H - 20.0F, W, H);
+  const Luogo l = Pianta(st).carta_mano(st.ncarte[1] + 1, false);
+  g.tk.dipingi(Archivio::carta, faccia(carta), l.x, l.y, l.w, l.h);
   st.ncarte[1] = static_cast<std::uint8_t>(st.ncarte[1] + 1);
   st.carte[1][st.ncarte[1]] = carta;
   if (azione == PESCA_POZZO) {
@@ -167,8 +161,8 @@ bool scarta(Gioco& g) {
 
   const int pos = posizione_clic(st);
   const std::int16_t carta = st.carte[1][pos];
-  g.tk.dipingi(Archivio::carta, faccia(carta), st.centro_x - st.larghezza_carta, st.centro_y - st.altezza_carta / 2,
-               st.larghezza_carta, st.altezza_carta);
+  const Luogo l = Pianta(st).pozzo();
+  g.tk.dipingi(Archivio::carta, faccia(carta), l.x, l.y, l.w, l.h);
   st.npozzo = static_cast<std::int16_t>(st.npozzo + 1);
   st.pozzo[st.npozzo] = carta;
   st.carte[1][pos] = 0;

@@ -10,6 +10,7 @@
 #include "engine/casuale.h"
 #include "engine/gioco.h"
 #include "engine/operazioni.h"
+#include "engine/pianta.h"
 #include "engine/regole.h"
 #include "sound/suoni.h"
 #include "window/pittura.h"
@@ -364,8 +365,8 @@ void scarto_carta(Gioco& g, std::uint8_t trn) {
   suona(g);
   st.npozzo = static_cast<std::int16_t>(st.npozzo + 1);
   st.pozzo[st.npozzo] = carta;
-  g.tk.dipingi(Archivio::carta, faccia(carta), st.centro_x - st.larghezza_carta, st.centro_y - st.altezza_carta / 2,
-               st.larghezza_carta, st.altezza_carta);
+  const Luogo pozzo = Pianta(st).pozzo();
+  g.tk.dipingi(Archivio::carta, faccia(carta), pozzo.x, pozzo.y, pozzo.w, pozzo.h);
   st.carte[trn][k] = 0;
 }
 

@@ -3,9 +3,11 @@
 #include <algorithm>
 
 #include "engine/gioco.h"
+#include "engine/pianta.h"
 #include "engine/punteggio.h"
 #include "window/nomi.h"
 #include "window/pittura.h"
+#include "window/strati.h"
 #include "window/toolkit.h"
 
 namespace gavorello {
@@ -16,59 +18,6 @@ constexpr const char* SUGGERIMENTO_PESCA = "PESCARE";
 
 const Controllo kNomiGiocatori{Nome::personalize_players};
 const Controllo kConferma{Nome::Shape1, 1};
-
-// The regions of the table that answer presses, as the table is painted.
-// Every bound is strict: a press exactly on a bound lies outside.
-struct Regioni {
-  explicit Regioni(const StatoTavolo& s)
-      : st(s), cx(s.centro_x), cy(s.centro_y), W(s.larghezza_carta), H(s.altezza_carta) {}
-
-  const StatoTavolo& st;
-  float cx, cy, W, H;
-
-  bool mazzo(float X, float Y) const { return cx - W / 2 < X && X < cx + W / 2 && cy - H / 2 < Y && Y < cy + H / 2; }
-  bool banda_pile(float Y) const { return cy - H / 2 < Y && Y < cy + H / 2; }
-  bool pozzo(float X) const { return cx - W < X && X < cx; }
-  bool tallone(float X) const { return cx < X && X < cx + W; }
-
-  // The user's hand as painted: card i from the fan's left edge plus i - 1
-  // steps, a whole card wide, 25 units higher when selected, each card over
-  // the one before. Gives the card painted uppermost under the press (the
-  // whole face of the last card answers, and a raised card's top), 0 for none.
-  int carta_sotto(float X, float Y) const {
-    // The X bounds in double precision, as the hand position is computed.
-    const double passo = static_cast<double>(W) / st.divisore_passo;
-    const double sinistra_mano = static_cast<double>(cx) - 7.5 * passo;
-    const double x = X;
-    for (int i = std::min<int>(st.ncarte[1], MAX_CARTE_MANO); i >= 1; --i) {
-      const double sinistra = sinistra_mano + (i - 1) * passo;
-      if (!(sinistra < x && x < sinistra + W)) continue;
-      const float alto = 2 * cy - H - (st.carte[1][i] > SEGNO_SELEZIONE ? 45.0F : 20.0F);
-      if (alto < Y && Y < alto + H) return i;
-    }
-    return 0;
-  }
-
-  // The strips where the meld rows of seats 1 and 3 are painted, from their
-  // first position to the end of a full row. Neither reaches over the piles
-  // or the user's hand (the hand's top is a raised card's).
-  bool lungo_la_striscia(float X) const {
-    const float x0 = cx - 110;
-    return x0 < X && X < x0 + static_cast<float>(MAX_TAVOLO - 1) * W / 5 + W;
-  }
-  bool calate_proprie(float X, float Y) const {
-    const float alto = std::max(2 * cy - 53 - 2 * H, cy + H / 2);
-    const float basso = std::min(2 * cy - 53 - H, 2 * cy - H - 45);
-    return lungo_la_striscia(X) && alto < Y && Y < basso;
-  }
-  bool calate_compagno(float X, float Y) const {
-    const float alto = H + 53;
-    const float basso = std::min(alto + H, cy - H / 2);
-    return lungo_la_striscia(X) && alto < Y && Y < basso;
-  }
-  // The up arrow shows over the two meld areas.
-  bool zona_freccia(float X, float Y) const { return calate_proprie(X, Y) || calate_compagno(X, Y); }
-};
 
 bool in_conferma(const Toolkit& tk, float X, float Y) {
   const float w = tk.proprieta(kConferma, Proprieta::width).value_or(0);
@@ -96,8 +45,9 @@ void conferma_nomi(Gioco& g) {
 void suggerisci_pesca(Gioco& g) {
   StatoTavolo& st = g.st;
   Toolkit& tk = g.tk;
-  const float x = 40;
-  const float y = 2 * st.centro_y - 100;
+  const Punto dove = Pianta(st).suggerimento_pesca();
+  const float x = dove.x;
+  const float y = dove.y;
   tk.imposta_posizione(x, y);
   const float fine_x = x + tk.larghezza_testo(SUGGERIMENTO_PESCA) + 1;
   const float fine_y = y + tk.altezza_riga() + 1;
@@ -114,10 +64,11 @@ void suggerisci_pesca(Gioco& g) {
   st.pescare_mostrato = true;
 }
 
-void calate(StatoTavolo& st, const Regioni& r, float X, float Y) {
+// A meld strip lays the selected cards in its row (the press's X names the
+// meld an attach aims at).
+void calate(StatoTavolo& st, const Sotto& sotto, float X) {
   st.x_clic = X;
-  if (r.calate_proprie(X, Y)) st.azione = CALA_PROPRIE;
-  if (r.calate_compagno(X, Y)) st.azione = CALA_COMPAGNO;
+  if (sotto.cosa == Sotto::Cosa::striscia) st.azione = sotto.posto == 1 ? CALA_PROPRIE : CALA_COMPAGNO;
 }
 
 }  // namespace
@@ -125,7 +76,7 @@ void calate(StatoTavolo& st, const Regioni& r, float X, float Y) {
 void Form_MouseDown(Gioco& g, std::int16_t Button, std::int16_t, float X, float Y) {
   StatoTavolo& st = g.st;
   Toolkit& tk = g.tk;
-  const Regioni r(st);
+  const Sotto sotto = cosa_sotto(st, X, Y);
 
   // Every press ends the title wait and puts the information panes away.
   st.cliccato = VERO;
@@ -142,17 +93,16 @@ void Form_MouseDown(Gioco& g, std::int16_t Button, std::int16_t, float X, float 
       if (st.attesa_utente) suggerisci_pesca(g);
       return;
     }
-    const int carta = r.carta_sotto(X, Y);
-    if (carta != 0 && st.ncarte[1] > 1) {
+    if (sotto.cosa == Sotto::Cosa::mano && st.ncarte[1] > 1) {
       st.x_clic = X;
-      st.carta_clic = static_cast<std::uint8_t>(carta);
+      st.carta_clic = static_cast<std::uint8_t>(sotto.posizione);
       st.azione = SELEZIONA;
     }
     return;
   }
 
   if (tk.puntatore() == Puntatore::freccia_su && !scelta_cartaro) {
-    calate(st, r, X, Y);
+    calate(st, sotto, X);
     return;
   }
 
@@ -164,39 +114,38 @@ void Form_MouseDown(Gioco& g, std::int16_t Button, std::int16_t, float X, float 
 
   if (scelta_cartaro) {
     // The panel can always be confirmed first: the deck does not answer under it.
-    if (r.mazzo(X, Y) && !pannello_nomi_aperto(g)) st.carta_scelta = static_cast<std::uint8_t>(st.mazzo[st.indice_scelta]);
+    const bool sul_mazzo = Pianta(st).mazzo_scelta().area().contiene(X, Y);
+    if (sul_mazzo && !pannello_nomi_aperto(g)) st.carta_scelta = static_cast<std::uint8_t>(st.mazzo[st.indice_scelta]);
     return;
   }
 
   if (st.turno != 1) return;
 
   if (st.pescato != FALSO) {
-    const int carta = r.carta_sotto(X, Y);
-    if (carta != 0) {
+    if (sotto.cosa == Sotto::Cosa::mano) {
       st.x_clic = X;
-      st.carta_clic = static_cast<std::uint8_t>(carta);
+      st.carta_clic = static_cast<std::uint8_t>(sotto.posizione);
       st.azione = SCARTA;
     }
     return;
   }
 
-  if (r.banda_pile(Y)) {
-    if (r.pozzo(X)) {
-      st.azione = PESCA_POZZO;
-      return;
-    }
-    if (r.tallone(X)) {
-      st.azione = PESCA_TALLONE;
-      return;
-    }
+  if (sotto.cosa == Sotto::Cosa::pozzo) {
+    st.azione = PESCA_POZZO;
+    return;
   }
-  calate(st, r, X, Y);
+  if (sotto.cosa == Sotto::Cosa::tallone) {
+    st.azione = PESCA_TALLONE;
+    return;
+  }
+  calate(st, sotto, X);
 }
 
 void Form_MouseMove(Gioco& g, std::int16_t, std::int16_t, float X, float Y) {
   g.tk.imposta_puntatore(Puntatore::predefinito);
   const StatoTavolo& st = g.st;
-  if (st.turno == 1 && st.azione != ATTESA_MAZZO && Regioni(st).zona_freccia(X, Y)) {
+  // The up arrow shows where a press lays in a meld row.
+  if (st.turno == 1 && st.azione != ATTESA_MAZZO && cosa_sotto(st, X, Y).cosa == Sotto::Cosa::striscia) {
     g.tk.imposta_puntatore(Puntatore::freccia_su);
   }
 }

@@ -5,6 +5,7 @@
 
 #include "engine/carte.h"
 #include "engine/gioco.h"
+#include "engine/pianta.h"
 #include "window/righe.h"
 #include "window/strati.h"
 #include "window/toolkit.h"
@@ -12,13 +13,6 @@
 namespace gavorello {
 
 namespace {
-
-// Where the names lie, from the layout values fixed at start-up.
-struct Disposizione {
-  explicit Disposizione(const StatoTavolo& st)
-      : cx(st.centro_x), cy(st.centro_y), W(st.larghezza_carta), H(st.altezza_carta) {}
-  float cx, cy, W, H;
-};
 
 // Calls `stampa` with each character of a name in turn: letters beyond ASCII
 // (an accented vowel) take more than one byte and must stay whole.
@@ -53,7 +47,7 @@ void Posiziona_Players(Gioco& g) {
   // by a new hand's set-up are forgotten here, before any of them is painted again.
   dimentica_righe_vuote(st);
 
-  const Disposizione d(st);
+  const Pianta pianta(st);
   tk.imposta_dimensione_font(8.0F);
   // Letters of the side names are spaced by the size the window really shows.
   const float s = tk.dimensione_font();
@@ -61,16 +55,16 @@ void Posiziona_Players(Gioco& g) {
     const bool di_turno = st.turno == posto && st.azione != ATTESA_MAZZO;
     tk.imposta_colore_testo(di_turno ? BIANCO : VERDE_NOMI);
     const std::string& nome = st.nomi[posto];
+    const Punto dove = pianta.nome(posto);
     if (posto == 1 || posto == 3) {
-      const float y = posto == 1 ? 2.0F * d.cy - 1.2F * d.H - 22.0F : d.H + 30.0F;
-      tk.imposta_posizione(d.cx - d.W / 2.0F, y);
+      tk.imposta_posizione(dove.x, dove.y);
       tk.stampa(nome, true);
     } else {
-      const float x = posto == 2 ? d.H + 30.0F : 2.0F * d.cx - d.H - 38.0F;
+      const float x = dove.x;
       int k = 0;
       per_ogni_lettera(nome, [&](std::string_view lettera) {
         ++k;
-        tk.imposta_posizione(x, d.cy - 50.0F + static_cast<float>(k) * (s + 10.0F));
+        tk.imposta_posizione(x, dove.y + static_cast<float>(k) * (s + 10.0F));
         tk.stampa(std::string(lettera), true);
       });
     }

@@ -10,18 +10,14 @@
 #include <cstddef>
 #include <initializer_list>
 
+#include "engine/pianta.h"
+
 namespace gavorello {
 
 struct Gioco;
+struct StatoTavolo;
 
 enum class Strato { dorsi2, dorsi3, dorsi4, colonna2, colonna4, striscia1, striscia3, pile, mano };
-
-// A box of the drawing space, corners in drawing units.
-struct Area {
-  float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-  bool vuota() const { return !(x1 < x2 && y1 < y2); }
-  bool incontra(const Area& a) const { return !vuota() && !a.vuota() && x1 < a.x2 && a.x1 < x2 && y1 < a.y2 && a.y1 < y2; }
-};
 
 // A few boxes, kept off the heap: the places of one layer.
 struct Aree {
@@ -66,5 +62,18 @@ void ripulisci(Gioco& g, Area a);
 
 // Every layer, bottom to top.
 void dipingi_tavolo(Gioco& g);
+
+// What a press meets at a point of the table: the thing painted uppermost
+// there, among those that answer presses (the user's cards, the piles, the
+// meld strips). The backs and the meld columns of the other seats lie below
+// the strips and answer nothing; over them, and over the felt, a strip reaches
+// as far as a full row would be painted, for a row lays anywhere along it.
+struct Sotto {
+  enum class Cosa { niente, mano, pozzo, tallone, striscia };
+  Cosa cosa = Cosa::niente;
+  int posto = 0;      // a strip's seat, 1 or 3
+  int posizione = 0;  // the hand or row position of the card there; 0 on a strip's empty rest
+};
+Sotto cosa_sotto(const StatoTavolo& st, float X, float Y);
 
 }  // namespace gavorello

@@ -66,6 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasoPressione{"tallone_col_tasto_centrale", CE, 430, 300, NORM, 1, false, 13, PESCA_TALLONE, NESSUNA_X},
         CasoPressione{"fra_le_pile_esattamente", SX, 400, 300, NORM, 1, false, 13, NESSUNA_AZIONE, 400},
         CasoPressione{"sul_bordo_della_banda", SX, 370, 252.875F, NORM, 1, false, 13, NESSUNA_AZIONE, 370},
+        CasoPressione{"sotto_le_pile", SX, 370, 348, NORM, 1, false, 13, NESSUNA_AZIONE, 370},
         CasoPressione{"bordo_sinistro_del_pozzo", SX, 340, 300, NORM, 1, false, 13, NESSUNA_AZIONE, 340},
         CasoPressione{"prima_di_pescare_la_mano_non_cala", SX, 300, 530, NORM, 1, false, 13, NESSUNA_AZIONE, 300},
         CasoPressione{"prima_di_pescare_area_propria", SX, 300, 420, NORM, 1, false, 13, CALA_PROPRIE, 300},
