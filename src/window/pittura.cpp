@@ -1,11 +1,13 @@
 #include "window/pittura.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
 #include "engine/carte.h"
 #include "engine/gioco.h"
 #include "engine/pianta.h"
+#include "engine/utf8.h"
 #include "window/righe.h"
 #include "window/strati.h"
 #include "window/toolkit.h"
@@ -15,15 +17,14 @@ namespace gavorello {
 namespace {
 
 // Calls `stampa` with each character of a name in turn: letters beyond ASCII
-// (an accented vowel) take more than one byte and must stay whole.
+// (an accented vowel) take more than one byte and must stay whole; a byte that
+// is no UTF-8 is a character of its own, as the name boxes count it.
 template <typename F>
-void per_ogni_lettera(const std::string& nome, F stampa) {
-  std::size_t inizio = 0;
-  while (inizio < nome.size()) {
-    std::size_t fine = inizio + 1;
-    while (fine < nome.size() && (static_cast<unsigned char>(nome[fine]) & 0xC0U) == 0x80U) ++fine;
-    stampa(std::string_view(nome).substr(inizio, fine - inizio));
-    inizio = fine;
+void per_ogni_lettera(std::string_view nome, F stampa) {
+  while (!nome.empty()) {
+    const std::size_t byte = std::max<std::size_t>(leggi_utf8(nome).byte, 1);
+    stampa(nome.substr(0, byte));
+    nome.remove_prefix(byte);
   }
 }
 

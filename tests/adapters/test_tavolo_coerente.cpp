@@ -1,16 +1,24 @@
 // What the table shows during play is what a fresh painting of the same state
-// shows: a seeded game played through the real window's painting (offscreen),
-// compared pixel for pixel at the end of every turn, and after the hand's
-// end, with the table painted afresh from the state on a second window.
+// shows: seeded games played through the real window's painting (offscreen),
+// compared pixel for pixel after each of the user's actions (a draw, a card
+// raised or lowered, a lay taken or refused), at the end of every turn, and
+// after the hand's end, with the table painted afresh from the state on a
+// second window.
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <QMainWindow>
+#include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <deque>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "automa/giocatore_automatico.h"
 #include "engine/casuale.h"
@@ -113,15 +121,19 @@ void prepara_finestra(QtToolkit& tk) {
   tk.imposta_colore_sfondo(VERDE_TAVOLO);
 }
 
-// Where two pictures differ, for a readable failure.
+// Where two pictures differ, for a readable failure; equal rows are told by
+// their bytes, so an equal picture costs one pass.
 std::string differenze(const QImage& a, const QImage& b) {
-  if (a.size() != b.size()) return "sizes differ";
+  if (a.size() != b.size() || a.format() != b.format()) return "sizes differ";
+  const int larghezza = a.width();
+  const auto byte_riga = static_cast<std::size_t>(larghezza) * sizeof(QRgb);
   int n = 0;
   QRect dove;
   for (int y = 0; y < a.height(); ++y) {
     const auto* ra = reinterpret_cast<const QRgb*>(a.constScanLine(y));
     const auto* rb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
-    for (int x = 0; x < a.width(); ++x) {
+    if (std::memcmp(ra, rb, byte_riga) == 0) continue;
+    for (int x = 0; x < larghezza; ++x) {
       if (ra[x] != rb[x]) {
         ++n;
         dove |= QRect(x, y, 1, 1);
@@ -157,6 +169,8 @@ class Coerenza {
     g_.passi.Gioco1 = [this, gioco1] {
       ++turni_;
       gioco1();
+      // The discard that ended the turn is checked here, with the turn.
+      azione_.reset();
       confronta("after the user's turn");
     };
     g_.passi.Gioco2 = [this, gioco2](std::uint8_t trn) {
@@ -184,6 +198,10 @@ class Coerenza {
   int mani() const { return mani_; }
   bool nomi_confermati() const { return nomi_confermati_; }
   int turni() const { return turni_; }
+  // The user's actions compared, by kind.
+  enum Tipo { pesca, alzata, abbassata, calata, rifiutata, altra, TIPI };
+  int confrontate(Tipo t) const { return confrontate_[t]; }
+  int rimescolate() const { return rimescolate_; }
   const std::string& errore() const { return errore_; }
 
  private:
@@ -223,11 +241,86 @@ class Coerenza {
     if (!d.empty()) errore_ = "names confirmed at the end of hand " + std::to_string(st_.nmano) + ": " + d;
   }
 
+  // An action of the user's, as the press that made it left the state.
+  struct Azione {
+    std::uint8_t codice;
+    bool gia_alzata;  // a selection press on a card already raised
+    int carte;    // cards held before it
+  };
+
+  // The events of the user's turn, each press noted for the comparison that
+  // follows it once the game waits again.
+  void dai_evento(std::function<void(GestoreEventi&)> e) {
+    finto_.evento([this, e = std::move(e)](GestoreEventi& h) {
+      const int carte = st_.ncarte[1];
+      e(h);
+      if (st_.azione == NESSUNA_AZIONE) return;
+      const bool gia_alzata = st_.azione == SELEZIONA && st_.carta_clic >= 1 && st_.carta_clic <= carte &&
+                          st_.carte[1][st_.carta_clic] > SEGNO_SELEZIONE;
+      azione_ = Azione{st_.azione, gia_alzata, carte};
+    });
+  }
+
+  void confronta_azione() {
+    const Azione a = *azione_;
+    azione_.reset();
+    // The hint to draw lies over the table until the draw clears it: no fresh
+    // painting shows it.
+    if (st_.pescato == FALSO && st_.pescare_mostrato) return;
+    std::string nome;
+    Tipo tipo = altra;
+    switch (a.codice) {
+      case PESCA_POZZO:
+      case PESCA_TALLONE:
+        tipo = pesca;
+        nome = a.codice == PESCA_POZZO ? "a draw from the pile" : "a draw from the stock";
+        break;
+      case SELEZIONA:
+        tipo = a.gia_alzata ? abbassata : alzata;
+        nome = a.gia_alzata ? "a card lowered" : "a card raised";
+        break;
+      case CALA_PROPRIE:
+      case CALA_COMPAGNO:
+        tipo = st_.ncarte[1] == a.carte ? rifiutata : calata;
+        nome = std::string(tipo == rifiutata ? "a refused" : "a") + " lay in row " +
+               (a.codice == CALA_PROPRIE ? "1" : "3");
+        break;
+      default: nome = "a press on the hand"; break;
+    }
+    ++confrontate_[tipo];
+    confronta("after " + nome);
+    // Once a turn, right after the draw: one card raised and lowered again,
+    // which leaves the state (and so the rest of the game) as it was.
+    const int n = st_.ncarte[1];
+    if ((a.codice == PESCA_POZZO || a.codice == PESCA_TALLONE) && n >= 2) {
+      const int k = 1 + turni_ % n;
+      for (int volta = 0; volta < 2; ++volta) inseriti_.push_back(k);
+    }
+  }
+
+  // A right press on the k-th card of the hand, where a person would point.
+  void premi_carta(int k) {
+    const float passo = st_.larghezza_carta / static_cast<float>(st_.divisore_passo);
+    const float x = st_.centro_x - 7.5F * passo + (static_cast<float>(k) - 0.5F) * passo;
+    const float y = 2 * st_.centro_y - 20 - st_.altezza_carta / 2;
+    finto_.muovi(x, y);
+    dai_evento([x, y](GestoreEventi& h) { h.Form_MouseDown(TASTO_DESTRO, 0, x, y); });
+  }
+
   // The player: the title is gone, the deck clicks, the user's turn, Continua.
   void guida() {
     if (!errore_.empty() || !finto_.copione_vuoto()) return;
+    if (st_.npozzo == 1 && npozzo_ == MAX_POZZO) ++rimescolate_;
+    npozzo_ = st_.npozzo;
     if (st_.attesa_utente) {
-      finto_.evento(giocatore_.prossimo_evento(turni_));
+      if (azione_) confronta_azione();
+      if (!errore_.empty()) return;
+      if (!inseriti_.empty()) {
+        premi_carta(inseriti_.front());
+        inseriti_.pop_front();
+      } else {
+        dai_evento(giocatore_.prossimo_evento(turni_));
+      }
     } else if (st_.azione == ATTESA_MAZZO && st_.carta_scelta == 0) {
       finto_.premi(TASTO_SINISTRO, st_.centro_x, st_.centro_y);
     } else if (st_.mano_scoperta && !st_.mano_in_corso && !finto_.timer_attivo() && mani_ > 0) {
@@ -255,24 +348,54 @@ class Coerenza {
   int mani_ = 0;
   int mani_volute_ = 0;
   int confronti_ = 0;
+  std::array<int, TIPI> confrontate_{};
+  int rimescolate_ = 0;
+  int npozzo_ = 0;
   bool nomi_confermati_ = false;
+  std::optional<Azione> azione_;
+  std::deque<int> inseriti_;  // hand positions to press, before the player's next event
   std::string errore_;
 };
 
-std::uint64_t seme_della_prova() {
-  const char* s = std::getenv("GAVORELLO_SEME_COERENZA");
-  return s != nullptr ? std::strtoull(s, nullptr, 10) : 7;
+// Seed 7 plays seven hands with no reshuffle; seed 13 reshuffles the pile
+// three times, at the discards of seats 2, 1 and 3, each time with melds
+// under the message and the back it clears.
+struct Seme {
+  std::uint64_t seme;
+  int rimescolate;  // at least, or the seed no longer shows what it is here for
+
+  friend void PrintTo(const Seme& s, std::ostream* os) { *os << "seed " << s.seme; }
+};
+
+std::vector<Seme> semi_della_prova() {
+  if (const char* s = std::getenv("GAVORELLO_SEME_COERENZA")) return {{std::strtoull(s, nullptr, 10), 0}};
+  return {{7, 0}, {13, 3}};
 }
 
-// A whole game; GAVORELLO_SEME_COERENZA=S plays seed S instead.
-TEST(TavoloCoerente, OgniTurnoLasciaIlTavoloComeUnaPitturaNuova) {
-  Coerenza c(seme_della_prova());
+class TavoloCoerente : public ::testing::TestWithParam<Seme> {};
+
+// A whole game for each seed; GAVORELLO_SEME_COERENZA=S plays seed S instead.
+TEST_P(TavoloCoerente, OgniAzioneEOgniTurnoLascianoIlTavoloComeUnaPitturaNuova) {
+  Coerenza c(GetParam().seme);
   c.gioca(1000);
   EXPECT_EQ(c.errore(), "");
   EXPECT_GE(c.mani(), 2);
   EXPECT_TRUE(c.nomi_confermati());
-  std::printf("compared after %d turns over %d hands\n", c.turni(), c.mani());
+  EXPECT_GE(c.rimescolate(), GetParam().rimescolate);
+  // Every kind of action was compared at least once.
+  const char* nomi[] = {"draws", "cards raised", "cards lowered", "lays", "refused lays"};
+  for (int t = Coerenza::pesca; t < Coerenza::altra; ++t) {
+    EXPECT_GT(c.confrontate(static_cast<Coerenza::Tipo>(t)), 0) << nomi[t];
+  }
+  std::printf("compared after %d turns over %d hands (%d reshuffles), and after %d draws, %d cards raised, %d "
+              "lowered, %d lays, %d refused lays\n",
+              c.turni(), c.mani(), c.rimescolate(), c.confrontate(Coerenza::pesca), c.confrontate(Coerenza::alzata),
+              c.confrontate(Coerenza::abbassata), c.confrontate(Coerenza::calata),
+              c.confrontate(Coerenza::rifiutata));
 }
+
+INSTANTIATE_TEST_SUITE_P(Semi, TavoloCoerente, ::testing::ValuesIn(semi_della_prova()),
+                         [](const auto& i) { return "seme" + std::to_string(i.param.seme); });
 
 }  // namespace
 }  // namespace gavorello

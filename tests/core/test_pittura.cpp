@@ -189,18 +189,54 @@ TEST_P(Disposizioni, INomiNellOrdine1324EQuelliDiLatoUnaLetteraPerRiga) {
 INSTANTIATE_TEST_SUITE_P(Misure, Disposizioni, ::testing::Values(kProgetto, kAltra),
                          [](const auto& i) { return std::string(i.param.nome); });
 
-TEST(Nomi, UnaRigaPerCarattereAncheConLeLettereAccentate) {
+// A side name is printed a character to a line: a letter of two, three or
+// four bytes stays whole, and a byte that is no UTF-8 takes a line of its own.
+struct CasoLettere {
+  const char* nome;
+  std::string testo;
+  std::vector<std::string> lettere;
+
+  friend void PrintTo(const CasoLettere& c, std::ostream* os) { *os << c.nome; }
+};
+
+class LettereDiLato : public ::testing::TestWithParam<CasoLettere> {};
+
+TEST_P(LettereDiLato, UnaRigaPerCarattere) {
+  const CasoLettere c = GetParam();
   Tavolo t;
-  t.st.nomi[2] = "NICOLÒ";
+  t.st.nomi[2] = c.testo;
+  Posiziona_Players(t.g);
+  std::vector<std::string> lettere;
+  std::vector<float> y;
+  for (const Disegno& d : t.di(Disegno::Tipo::testo)) {
+    if (d.x != kProgetto.x_nome2) continue;
+    lettere.push_back(d.testo);
+    y.push_back(d.y);
+  }
+  EXPECT_EQ(lettere, c.lettere);
+  for (std::size_t k = 0; k < y.size(); ++k) {
+    EXPECT_NEAR(y[k], kProgetto.y_lettera1 + 18.0F * static_cast<float>(k), TOLLERANZA) << "line " << k;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Nomi, LettereDiLato,
+    ::testing::Values(CasoLettere{"accentate", "NICOLÒ", {"N", "I", "C", "O", "L", "Ò"}},
+                      CasoLettere{"greche_e_cirilliche", "ΖΩΉЖЁ", {"Ζ", "Ω", "Ή", "Ж", "Ё"}},
+                      CasoLettere{"di_tre_e_quattro_byte", "李€𐐀A", {"李", "€", "𐐀", "A"}},
+                      CasoLettere{"byte_spaiati", "A\x80" "B\xc3\xa9\xbf", {"A", "\x80", "B", "\xc3\xa9", "\xbf"}},
+                      CasoLettere{"sequenze_tronche", "\xe2\x82" "Z\xf0\x90\x90", {"\xe2", "\x82", "Z", "\xf0", "\x90", "\x90"}},
+                      CasoLettere{"forma_troppo_lunga", "\xc0\xafO", {"\xc0", "\xaf", "O"}}),
+    [](const auto& i) { return std::string(i.param.nome); });
+
+TEST(Nomi, SetteLettereDiLatoArrivanoA376) {
+  Tavolo t;
   t.st.nomi[4] = "ANTONIO";
   Posiziona_Players(t.g);
-  std::vector<std::string> lettere2;
   std::vector<float> y4;
   for (const Disegno& d : t.di(Disegno::Tipo::testo)) {
-    if (d.x == kProgetto.x_nome2) lettere2.push_back(d.testo);
     if (d.x == kProgetto.x_nome4) y4.push_back(d.y);
   }
-  EXPECT_EQ(lettere2, (std::vector<std::string>{"N", "I", "C", "O", "L", "Ò"}));
   ASSERT_EQ(y4.size(), 7U);
   EXPECT_NEAR(y4.back(), 376, TOLLERANZA);  // seven letters reach y = 376
 }
