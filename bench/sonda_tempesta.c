@@ -12,12 +12,16 @@
  * time nor the screen changed for QUIET_MS (1500: long enough for a worker
  * that ends a second after its last task). FRAMEBUFFER_FILE is the screen
  * file of `Xvfb -fbdir`, read directly. Prints one line:
- *   storm_cpu_ms=... settle_ms=... screen_ms=... single_cpu_ms=... single_settle_ms=... idle_cpu_ms=... size=WxH
+ *   storm_cpu_ms=... settle_ms=... screen_ms=... single_cpu_ms=... single_settle_ms=... idle_cpu_ms=...
+ *   storm_faults=... rss_before_kib=... rss_after_kib=... size=WxH
  * CPU is the process's user + system time (all its threads, those ended
  * included), from just before the first resize until quiet; settle_ms is how
  * long after the last resize the process last used CPU or changed the screen,
  * screen_ms how long after it the screen last changed; idle_cpu_ms is the CPU
- * used in the second before the storm; size the window's size at the end. */
+ * used in the second before the storm; storm_faults the minor page faults
+ * the storm cost (fresh memory touched: dear on a virtual machine); the
+ * resident memory just before the storm and once it is quiet after it; size
+ * the window's size at the end. */
 #define _GNU_SOURCE
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -42,8 +46,9 @@ static void pause_ms(double ms) {
   nanosleep(&p, NULL);
 }
 
-/* User + system time of the whole process, in ms; -1 once it is gone. */
-static double cpu_ms(int pid) {
+/* User + system time of the whole process, in ms, and its minor page faults
+ * so far; -1 once it is gone. */
+static double cpu_ms_faults(int pid, long* faults) {
   char path[64], buf[2048];
   snprintf(path, sizeof path, "/proc/%d/stat", pid);
   FILE* f = fopen(path, "r");
@@ -54,9 +59,27 @@ static double cpu_ms(int pid) {
   /* The name in parentheses may hold spaces: fields are counted after it. */
   const char* p = strrchr(buf, ')');
   if (p == NULL) return -1;
-  unsigned long long utime = 0, stime = 0;
-  if (sscanf(p + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %llu %llu", &utime, &stime) != 2) return -1;
+  unsigned long long utime = 0, stime = 0, minflt = 0;
+  if (sscanf(p + 2, "%*c %*d %*d %*d %*d %*d %*u %llu %*u %*u %*u %llu %llu", &minflt, &utime, &stime) != 3)
+    return -1;
+  if (faults != NULL) *faults = (long)minflt;
   return (double)(utime + stime) * 1000.0 / (double)sysconf(_SC_CLK_TCK);
+}
+
+static double cpu_ms(int pid) { return cpu_ms_faults(pid, NULL); }
+
+/* Resident memory of the process in KiB, -1 when unknown. */
+static long rss_kib(int pid) {
+  char path[64], line[256];
+  long v = -1;
+  snprintf(path, sizeof path, "/proc/%d/status", pid);
+  FILE* f = fopen(path, "r");
+  if (f == NULL) return -1;
+  while (fgets(line, sizeof line, f) != NULL) {
+    if (strncmp(line, "VmRSS:", 6) == 0) v = strtol(line + 6, NULL, 10);
+  }
+  fclose(f);
+  return v;
 }
 
 static Atom atom_pid;
@@ -177,9 +200,11 @@ int main(int argc, char** argv) {
   const double idle0 = cpu_ms(pid);
   pause_ms(1000);
   const double idle = cpu_ms(pid) - idle0;
+  const long rss0 = rss_kib(pid);
 
   /* The storm. */
-  const double cpu0 = cpu_ms(pid);
+  long faults0 = 0, faults1 = 0;
+  const double cpu0 = cpu_ms_faults(pid, &faults0);
   for (int i = 1; i <= steps; ++i) {
     if (i > 1) pause_ms(pause);
     XResizeWindow(dpy, win, (unsigned)(sw - 8 * i), (unsigned)(sh - 6 * i));
@@ -188,6 +213,8 @@ int main(int argc, char** argv) {
   const double storm = until_quiet(&w, cpu0, now_ms(), quiet, &t_cpu, &t_screen);
   const double settle = t_cpu > t_screen ? t_cpu : t_screen;
   const double screen = t_screen;
+  cpu_ms_faults(pid, &faults1);
+  const long rss1 = rss_kib(pid);
 
   /* One resize to a size never shown. */
   const double cpu1 = cpu_ms(pid);
@@ -199,8 +226,8 @@ int main(int argc, char** argv) {
   XWindowAttributes a;
   XGetWindowAttributes(dpy, win, &a);
   printf("storm_cpu_ms=%.0f settle_ms=%.0f screen_ms=%.0f single_cpu_ms=%.0f single_settle_ms=%.0f idle_cpu_ms=%.0f "
-         "size=%dx%d\n",
-         storm, settle, screen, single, single_settle, idle, a.width, a.height);
+         "storm_faults=%ld rss_before_kib=%ld rss_after_kib=%ld size=%dx%d\n",
+         storm, settle, screen, single, single_settle, idle, faults1 - faults0, rss0, rss1, a.width, a.height);
   XCloseDisplay(dpy);
   return 0;
 }

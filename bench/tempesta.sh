@@ -14,7 +14,9 @@
 # resize to a size never shown. Printed for each program: the CPU time the
 # storm cost (all threads), how long after the last size it settled (last CPU
 # used or last change on the screen) and when its screen last changed; the CPU
-# and settling of the single resize; medians over the runs close the report.
+# and settling of the single resize; the page faults of the storm and the
+# resident memory before it and once quiet after it; medians over the runs
+# close the report.
 # SOL_ENV="NAME=value ..." starts sol with those settings (SOL_ENV=GDK_GL=disable:
 # a bare Xvfb has no GL visuals, and sol then loads a software GL).
 # ALTRO=OTHER_BUILD_DIR measures that build's gavorello-memoria too, in turn
@@ -51,7 +53,7 @@ tempesta() {
   local riga
   if riga=$("$work/sonda" "$work/fb/Xvfb_screen0" "$2"); then
     echo "$riga" >>"$work/$1.righe"
-    echo "$riga" | sed -E 's/storm_cpu_ms=([-0-9]+) settle_ms=([-0-9]+) screen_ms=([-0-9]+) single_cpu_ms=([-0-9]+) single_settle_ms=([-0-9]+) idle_cpu_ms=([-0-9]+).*/\1 \2 \3 \4 \5 \6/' \
+    echo "$riga" | sed -E 's/storm_cpu_ms=([-0-9]+) settle_ms=([-0-9]+) screen_ms=([-0-9]+) single_cpu_ms=([-0-9]+) single_settle_ms=([-0-9]+) idle_cpu_ms=([-0-9]+) storm_faults=([-0-9]+) rss_before_kib=([-0-9]+) rss_after_kib=([-0-9]+).*/\1 \2 \3 \4 \5 \6 \7 \8 \9/' \
       >>"$work/$1.txt"
   else
     echo "$1: the probe failed" >&2
@@ -111,10 +113,11 @@ printf '\n%-40s' ""
 for n in "${names[@]}"; do printf ' %10s' "$n"; done
 [ -n "$sol" ] && for n in "${games[@]}"; do printf ' %12s' "$n ÷ sol"; done
 echo
-row() {  # label, column
+row() {  # label, column, unit (ms when not given)
+  local unit=${3-ms}
   printf '%-40s' "$1"
   for n in "${names[@]}"; do
-    if [ -s "$work/$n.txt" ]; then printf ' %10s' "$(median "$2" "$work/$n.txt") ms"; else printf ' %10s' -; fi
+    if [ -s "$work/$n.txt" ]; then printf ' %10s' "$(median "$2" "$work/$n.txt")${unit:+ $unit}"; else printf ' %10s' -; fi
   done
   if [ -n "$sol" ] && [ -s "$work/sol.txt" ]; then
     s=$(median "$2" "$work/sol.txt")
@@ -131,3 +134,6 @@ row "storm: screen last changed after it" 3
 row "one resize to a new size: CPU" 4
 row "one resize to a new size: settled" 5
 row "CPU in the second before the storm" 6
+row "storm: minor page faults" 7 ""
+row "resident memory before the storm" 8 KiB
+row "resident memory once quiet after it" 9 KiB

@@ -7,7 +7,9 @@
 
 #include <QPainter>
 #include <QSvgRenderer>
+#include <algorithm>
 #include <cstdio>
+#include <set>
 #include <utility>
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -82,6 +84,7 @@ ImmaginiCarte::~ImmaginiCarte() {
     std::lock_guard l(d_->mutex);
     d_->fine = true;
     d_->coda.clear();
+    d_->resto.clear();
   }
   d_->pronta.notify_all();
   if (d_->lettore.joinable()) d_->lettore.join();
@@ -98,7 +101,14 @@ bool ImmaginiCarte::immagine_valida(Archivio archivio, int indice) {
 QImage ImmaginiCarte::immagine(Archivio archivio, int indice, QSize pixel) {
   if (!immagine_valida(archivio, indice) || pixel.width() <= 0 || pixel.height() <= 0) return {};
   d_->attendi_lettura();
-  return d_->ottieni({static_cast<int>(archivio), indice, pixel.width(), pixel.height()}, nullptr, true);
+  const immagini::Chiave k{static_cast<int>(archivio), indice, pixel.width(), pixel.height()};
+  {
+    std::lock_guard l(d_->mutex);
+    // The game goes on at the sizes prepared and needs a picture beyond those
+    // shown: the rest of them follow.
+    if (std::find(d_->resto.begin(), d_->resto.end(), k) != d_->resto.end()) d_->accoda_resto();
+  }
+  return d_->ottieni(k, nullptr, true);
 }
 
 QImage ImmaginiCarte::immagine_pronta(Archivio archivio, int indice, QSize pixel, bool& esatta) {
@@ -118,7 +128,8 @@ QImage ImmaginiCarte::immagine_pronta(Archivio archivio, int indice, QSize pixel
   return vicina.vuota() ? QImage() : immagini::spacchetta(vicina);
 }
 
-void ImmaginiCarte::prepara(QSize in_piedi, QSize distesa) {
+void ImmaginiCarte::prepara(QSize in_piedi, QSize distesa, const std::vector<std::pair<Archivio, int>>& primi,
+                            bool resto_subito) {
   if (in_piedi.width() <= 0 || in_piedi.height() <= 0) return;
   if (distesa.width() <= 0 || distesa.height() <= 0) distesa = in_piedi.transposed();
   d_->attendi_lettura();
@@ -129,12 +140,20 @@ void ImmaginiCarte::prepara(QSize in_piedi, QSize distesa) {
     std::lock_guard l(d_->mutex);
     // Work for an earlier size is no longer wanted.
     d_->coda.clear();
+    d_->resto.clear();
     const immagini::Misura su{w, h}, giu{distesa.height(), distesa.width()};
     d_->cache.inizia_preparazione(su, giu);
+    std::set<immagini::Chiave> accodate;
     auto accoda = [&](int archivio, int indice, QSize s) {
       const immagini::Chiave k{archivio, indice, s.width(), s.height()};
-      if (d_->cache.cerca(k, false) == nullptr) d_->coda.push_back(k);
+      if (d_->cache.cerca(k, false) == nullptr && accodate.insert(k).second) d_->coda.push_back(k);
     };
+    for (const auto& [archivio, indice] : primi) {
+      if (!immagine_valida(archivio, indice)) continue;
+      const auto a = static_cast<int>(archivio);
+      accoda(a, indice, immagini::distesa(a) ? distesa : in_piedi);
+    }
+    const std::size_t mostrate = d_->coda.size();
     // Backs first (the stock and the opponents' hands), then the court cards,
     // the slowest to render, so that a picture still missing when it is wanted
     // is a cheap one; then the lying pictures, turns of upright ones.
@@ -147,6 +166,10 @@ void ImmaginiCarte::prepara(QSize in_piedi, QSize distesa) {
     }
     for (int i = 0; i <= 1; ++i) accoda(dorsoo, i, distesa);
     for (int f = 1; f <= 52; ++f) accoda(cartao, f, distesa);
+    if (!resto_subito) {
+      d_->resto.assign(d_->coda.begin() + static_cast<std::ptrdiff_t>(mostrate), d_->coda.end());
+      d_->coda.resize(mostrate);
+    }
     d_->cache.sfoltisci(su);
     if (d_->coda.empty()) {
       d_->cache.tieni_solo_mostrati();
@@ -155,6 +178,11 @@ void ImmaginiCarte::prepara(QSize in_piedi, QSize distesa) {
     }
   }
   d_->lavoro.notify_all();
+}
+
+std::uint64_t ImmaginiCarte::immagini_fatte() const {
+  std::lock_guard l(d_->mutex);
+  return d_->fatte;
 }
 
 QString ImmaginiCarte::mazzo_usato() const {
@@ -210,6 +238,31 @@ void ImmaginiCarte::libera_lettura() {
   // The reading's memory goes back to the system, not only to the allocator.
   malloc_trim(0);
 #endif
+}
+
+void ImmaginiCarte::prepara_resto() {
+  std::lock_guard l(d_->mutex);
+  d_->accoda_resto();
+}
+
+void ImmaginiCarte::Dati::accoda_resto() {
+  if (resto.empty()) return;
+  coda.insert(coda.end(), resto.begin(), resto.end());
+  resto.clear();
+  avvia_lavoratore();
+  lavoro.notify_all();
+}
+
+void ImmaginiCarte::tieni_lettura() {
+  {
+    std::lock_guard l(d_->mutex);
+    // Before the first reading of the deck nothing is held anyway.
+    if (!d_->letto || d_->file_mazzo.isEmpty()) return;
+    ++d_->richiami;
+    d_->leggi_subito = true;
+    d_->avvia_lavoratore();
+  }
+  d_->lavoro.notify_all();
 }
 
 void ImmaginiCarte::rileggi() {

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QSvgRenderer>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <filesystem>
 #include <memory>
@@ -51,11 +52,14 @@ struct ImmaginiCarte::Dati {
   immagini::CacheImmagini cache;
   std::set<Chiave> in_corso;
   std::deque<Chiave> coda;                            // pictures to prepare
+  std::vector<Chiave> resto;  // pictures of the sizes prepared, queued once one is found missing
   std::deque<std::shared_ptr<Richiesta>> richieste;  // pictures callers wait for, served first
   bool fine = false;
   std::thread lavoratore;
   bool lavoratore_attivo = false;
-  bool leggi_subito = false;  // the next worker reads the deck before any work comes
+  bool leggi_subito = false;  // the worker reads the deck before any work comes
+  std::uint64_t richiami = 0;  // tieni_lettura() calls: each starts the worker's rest again
+  std::uint64_t fatte = 0;     // pictures made
   // The reading made when the deck was chosen, for the worker to take on.
   std::unique_ptr<QSvgRenderer> lettura_pronta;
   // The title's own reading, used once, waiting to be let go.
@@ -89,6 +93,7 @@ struct ImmaginiCarte::Dati {
   void concludi(const Chiave& k, const QImage& im, Impaccata c, bool da_chiamata);  // takes the mutex
 
   void avvia_lavoratore();  // the mutex is held
+  void accoda_resto();      // the mutex is held
   void lavora();
 };
 

@@ -3,6 +3,7 @@
 // picture is found in the cache or made.
 #include <QTransform>
 #include <chrono>
+#include <cstdint>
 #include <utility>
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -141,6 +142,7 @@ void ImmaginiCarte::Dati::concludi(const Chiave& k, const QImage& im, Impaccata 
   {
     std::lock_guard l(mutex);
     in_corso.erase(k);
+    if (!im.isNull()) ++fatte;
     cache.inserisci(k, im, std::move(c), da_chiamata);
   }
   pronta.notify_all();
@@ -169,7 +171,19 @@ void ImmaginiCarte::Dati::lavora() {
     {
       std::unique_lock l(mutex);
       const auto da_fare = [this] { return fine || !richieste.empty() || !coda.empty(); };
-      if (!lavoro.wait_for(l, RIPOSO, da_fare)) {
+      // The rest starts again at each tieni_lettura(), which may also ask for
+      // the deck to be read now.
+      bool riposato = false;
+      while (!da_fare() && !riposato) {
+        const std::uint64_t visti = richiami;
+        riposato = !lavoro.wait_for(l, RIPOSO, [&] { return da_fare() || richiami != visti || leggi_subito; });
+        if (std::exchange(leggi_subito, false) && !file_mazzo.isEmpty()) {
+          l.unlock();
+          lettura.renderer();
+          l.lock();
+        }
+      }
+      if (riposato) {
         // Nothing asked for a while: the reading goes, and what was freed goes
         // back to the system. Then the worker ends, unless work came meanwhile;
         // whoever starts the next one waits for nothing.
@@ -182,6 +196,7 @@ void ImmaginiCarte::Dati::lavora() {
 #endif
         l.lock();
         if (!da_fare()) {
+          if (leggi_subito) continue;  // the deck is wanted again after all
           lavoratore_attivo = false;
           pronta_da_lasciare = std::move(lettura_pronta);  // read meanwhile: nobody needs it
           l.unlock();

@@ -6,10 +6,14 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QTextBlockFormat>
 #include <QTextCursor>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <memory>
 
 #include "window/qt/immagini_carte.h"
 #include "window/nomi.h"
@@ -86,9 +90,49 @@ QSize SuperficieTavolo::dimensione_immagine() const {
           std::max(1, static_cast<int>(std::lround(height() * r)))};
 }
 
+// The memory of a table picture, kept while a picture uses it.
+struct SuperficieTavolo::Blocco {
+  explicit Blocco(qsizetype n) : byte(n), dati(static_cast<uchar*>(std::malloc(static_cast<std::size_t>(n)))) {}
+  ~Blocco() { std::free(dati); }
+  Blocco(const Blocco&) = delete;
+  Blocco& operator=(const Blocco&) = delete;
+  qsizetype byte;
+  uchar* dati;
+};
+
+QImage SuperficieTavolo::nuova_immagine(QSize pixel) {
+  const qsizetype byte = qsizetype{pixel.width()} * pixel.height() * 4;
+  // The memory of the last picture serves again once nothing holds it: while
+  // the window's edge is dragged, every size would otherwise take fresh
+  // memory, and memory first touched costs far more than painting it. A block
+  // has room for the whole screen, so that a growing window needs no new one;
+  // what is never painted is never touched, and takes no room.
+  if (!blocco_ || blocco_.use_count() > 1 || blocco_->byte < byte) {
+    qsizetype capienza = byte;
+    if (const QScreen* s = screen()) {
+      const QSize schermo = s->size() * s->devicePixelRatio();
+      capienza = std::max(capienza, qsizetype{schermo.width()} * schermo.height() * 4);
+    }
+    blocco_ = std::make_shared<Blocco>(capienza);
+    if (blocco_->dati == nullptr) {
+      blocco_.reset();
+      return {pixel, QImage::Format_RGB32};
+    }
+  }
+  // Each picture on the block holds it; the last one to go lets it be used again.
+  auto* tiene = new std::shared_ptr<Blocco>(blocco_);
+  QImage im(blocco_->dati, pixel.width(), pixel.height(), qsizetype{pixel.width()} * 4, QImage::Format_RGB32,
+            [](void* p) { delete static_cast<std::shared_ptr<Blocco>*>(p); }, tiene);
+  if (im.isNull()) {
+    delete tiene;
+    return {pixel, QImage::Format_RGB32};
+  }
+  return im;
+}
+
 QImage& SuperficieTavolo::immagine_da_dipingere() {
   if (img_.isNull()) {
-    img_ = QImage(dimensione_immagine(), QImage::Format_RGB32);
+    img_ = nuova_immagine(dimensione_immagine());
     img_.fill(sfondo_);
   }
   return img_;
@@ -103,16 +147,23 @@ void SuperficieTavolo::riempi(const QColor& colore) {
 void SuperficieTavolo::adatta_immagine() {
   const QSize voluta = dimensione_immagine();
   if (img_.isNull() || img_.size() == voluta) return;
-  QImage nuova(voluta, QImage::Format_RGB32);
   // Painted again at the new size from what was painted since the last
-  // clearing; only when that list has been given up is the old picture stretched.
-  if (!tk_.ridipingi(nuova)) {
+  // clearing, in the old picture's memory; only when that list has been given
+  // up is the old picture stretched.
+  if (tk_.elenco_disegni().completo()) {
+    img_ = QImage();
+    img_ = nuova_immagine(voluta);
+    tk_.ridipingi(img_);
+  } else {
+    QImage nuova(voluta, QImage::Format_RGB32);
     nuova.fill(sfondo_);
-    QPainter p(&nuova);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.drawImage(QRectF(nuova.rect()), img_, QRectF(img_.rect()));
+    {
+      QPainter p(&nuova);
+      p.setRenderHint(QPainter::SmoothPixmapTransform);
+      p.drawImage(QRectF(nuova.rect()), img_, QRectF(img_.rect()));
+    }
+    img_ = std::move(nuova);
   }
-  img_ = std::move(nuova);
   update();
 }
 

@@ -9,6 +9,7 @@
 #include <QTextEdit>
 #include <QValidator>
 #include <QWidget>
+#include <memory>
 #include <string>
 
 #include "window/toolkit.h"
@@ -63,9 +64,13 @@ class SuperficieTavolo final : public QWidget {
 
  private:
   void pressione(QMouseEvent* e);
+  // A table picture of `pixel`, in the memory of the last one when it is free.
+  QImage nuova_immagine(QSize pixel);
 
+  struct Blocco;
   QtToolkit& tk_;
   QImage img_;
+  std::shared_ptr<Blocco> blocco_;
   QColor sfondo_{192, 192, 192};  // what shows while there is no picture
 };
 
