@@ -13,11 +13,12 @@
  * that ends a second after its last task). FRAMEBUFFER_FILE is the screen
  * file of `Xvfb -fbdir`, read directly. Prints one line:
  *   storm_cpu_ms=... settle_ms=... screen_ms=... single_cpu_ms=... single_settle_ms=... idle_cpu_ms=...
- *   storm_faults=... rss_before_kib=... rss_after_kib=... size=WxH
+ *   storm_faults=... rss_before_kib=... rss_after_kib=... single_screen_ms=... size=WxH
  * CPU is the process's user + system time (all its threads, those ended
  * included), from just before the first resize until quiet; settle_ms is how
  * long after the last resize the process last used CPU or changed the screen,
- * screen_ms how long after it the screen last changed; idle_cpu_ms is the CPU
+ * screen_ms how long after it the screen last changed (single_screen_ms, the
+ * same after the single resize); idle_cpu_ms is the CPU
  * used in the second before the storm; storm_faults the minor page faults
  * the storm cost (fresh memory touched: dear on a virtual machine); the
  * resident memory just before the storm and once it is quiet after it; size
@@ -222,12 +223,14 @@ int main(int argc, char** argv) {
   XSync(dpy, False);
   const double single = until_quiet(&w, cpu1, now_ms(), quiet, &t_cpu, &t_screen);
   const double single_settle = t_cpu > t_screen ? t_cpu : t_screen;
+  const double single_screen = t_screen;
 
   XWindowAttributes a;
   XGetWindowAttributes(dpy, win, &a);
   printf("storm_cpu_ms=%.0f settle_ms=%.0f screen_ms=%.0f single_cpu_ms=%.0f single_settle_ms=%.0f idle_cpu_ms=%.0f "
-         "storm_faults=%ld rss_before_kib=%ld rss_after_kib=%ld size=%dx%d\n",
-         storm, settle, screen, single, single_settle, idle, faults1 - faults0, rss0, rss1, a.width, a.height);
+         "storm_faults=%ld rss_before_kib=%ld rss_after_kib=%ld single_screen_ms=%.0f size=%dx%d\n",
+         storm, settle, screen, single, single_settle, idle, faults1 - faults0, rss0, rss1, single_screen, a.width,
+         a.height);
   XCloseDisplay(dpy);
   return 0;
 }

@@ -53,12 +53,21 @@ tempesta() {
   local riga
   if riga=$("$work/sonda" "$work/fb/Xvfb_screen0" "$2"); then
     echo "$riga" >>"$work/$1.righe"
-    echo "$riga" | sed -E 's/storm_cpu_ms=([-0-9]+) settle_ms=([-0-9]+) screen_ms=([-0-9]+) single_cpu_ms=([-0-9]+) single_settle_ms=([-0-9]+) idle_cpu_ms=([-0-9]+) storm_faults=([-0-9]+) rss_before_kib=([-0-9]+) rss_after_kib=([-0-9]+).*/\1 \2 \3 \4 \5 \6 \7 \8 \9/' \
+    # The figures in a fixed order, one run a line.
+    echo "$riga" | awk -v chiavi="$colonne" '{
+      for (i = 1; i <= NF; i++) { split($i, kv, "="); v[kv[1]] = kv[2] }
+      n = split(chiavi, c, " ")
+      for (i = 1; i <= n; i++) printf "%s%s", (i > 1 ? " " : ""), (c[i] in v ? v[c[i]] : "-")
+      print ""
+    }' \
       >>"$work/$1.txt"
   else
     echo "$1: the probe failed" >&2
   fi
 }
+
+colonne="storm_cpu_ms settle_ms screen_ms single_cpu_ms single_settle_ms idle_cpu_ms storm_faults rss_before_kib"
+colonne+=" rss_after_kib single_screen_ms"
 
 gioco() {  # name, tool, run number
   local out=$work/$1.$3.out pid
@@ -133,6 +142,7 @@ row "storm: settled after the last size" 2
 row "storm: screen last changed after it" 3
 row "one resize to a new size: CPU" 4
 row "one resize to a new size: settled" 5
+row "one resize: screen last changed after it" 10
 row "CPU in the second before the storm" 6
 row "storm: minor page faults" 7 ""
 row "resident memory before the storm" 8 KiB

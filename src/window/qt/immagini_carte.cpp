@@ -245,6 +245,17 @@ void ImmaginiCarte::prepara_resto() {
   d_->accoda_resto();
 }
 
+bool ImmaginiCarte::mazzo_in_mano() const {
+  std::lock_guard l(d_->mutex);
+  return d_->lettura_in_mano || d_->lettura_pronta != nullptr;
+}
+
+void ImmaginiCarte::lascia_preparazione() {
+  std::lock_guard l(d_->mutex);
+  d_->coda.clear();
+  d_->resto.clear();
+}
+
 void ImmaginiCarte::Dati::accoda_resto() {
   if (resto.empty()) return;
   coda.insert(coda.end(), resto.begin(), resto.end());

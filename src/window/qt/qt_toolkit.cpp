@@ -564,14 +564,23 @@ bool QtToolkit::ridipingi(QImage& img) {
     for (const OperazioneTavolo& op : elenco_.operazioni()) esegui(p, op, img.size(), true);
   }
   stirate_.clear();
-  // While the size changes, nothing is rendered: the pictures already made
-  // serve, stretched. Once no new size has come for a moment, the table is
-  // painted again with every picture at its own size; the deck is read
-  // meanwhile, so that only the pictures wait.
+  // While the size changes, nothing is made: the pictures already made serve,
+  // stretched. Once no new size has come for a moment, the pictures shown are
+  // made and the table painted again with every picture at its own size; the
+  // deck is read meanwhile, so that only the pictures wait. The first size
+  // after a pause may be the only one (a window maximized): when the deck is
+  // still to be read, its pictures are asked for at once, and let go if
+  // another size follows, which comes long before the deck is read.
   if (provvisorio_) {
+    const bool prima_misura = !nitidezza_.isActive() && !immagini_->mazzo_in_mano();
     nitidezza_.start();
     anticipo_.start();
     immagini_->tieni_lettura();
+    if (prima_misura) {
+      prepara_mostrate();
+    } else {
+      immagini_->lascia_preparazione();
+    }
   } else {
     sorgenti_.clear();
   }
@@ -602,6 +611,7 @@ void QtToolkit::rendi_nitido() {
     QPainter p(&img);
     for (const OperazioneTavolo& op : elenco_.operazioni()) esegui(p, op, img.size(), false);
   }
+  superficie_->lascia_memoria_in_piu();
   superficie_->update();
 }
 

@@ -12,8 +12,10 @@
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <memory>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include "window/qt/immagini_carte.h"
 #include "window/nomi.h"
@@ -90,14 +92,32 @@ QSize SuperficieTavolo::dimensione_immagine() const {
           std::max(1, static_cast<int>(std::lround(height() * r)))};
 }
 
-// The memory of a table picture, kept while a picture uses it.
+// The memory of a table picture, kept while a picture uses it: pages of its
+// own, so that those a smaller picture leaves untouched can go back to the system.
 struct SuperficieTavolo::Blocco {
-  explicit Blocco(qsizetype n) : byte(n), dati(static_cast<uchar*>(std::malloc(static_cast<std::size_t>(n)))) {}
-  ~Blocco() { std::free(dati); }
+  explicit Blocco(qsizetype n) : byte(n) {
+    void* p = ::mmap(nullptr, static_cast<std::size_t>(n), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    dati = p == MAP_FAILED ? nullptr : static_cast<uchar*>(p);
+  }
+  ~Blocco() {
+    if (dati != nullptr) ::munmap(dati, static_cast<std::size_t>(byte));
+  }
   Blocco(const Blocco&) = delete;
   Blocco& operator=(const Blocco&) = delete;
+
+  // The pages past the first `usati` bytes go back to the system; touched
+  // again, they come back cleared.
+  void lascia_oltre(qsizetype usati) {
+    const auto pagina = static_cast<qsizetype>(::sysconf(_SC_PAGESIZE));
+    const qsizetype da = (usati + pagina - 1) / pagina * pagina;
+    if (pagina <= 0 || toccati <= da) return;
+    ::madvise(dati + da, static_cast<std::size_t>(byte - da), MADV_DONTNEED);
+    toccati = da;
+  }
+
   qsizetype byte;
-  uchar* dati;
+  uchar* dati = nullptr;
+  qsizetype toccati = 0;  // how far pictures on it may have reached
 };
 
 QImage SuperficieTavolo::nuova_immagine(QSize pixel) {
@@ -120,6 +140,7 @@ QImage SuperficieTavolo::nuova_immagine(QSize pixel) {
     }
   }
   // Each picture on the block holds it; the last one to go lets it be used again.
+  blocco_->toccati = std::max(blocco_->toccati, byte);
   auto* tiene = new std::shared_ptr<Blocco>(blocco_);
   QImage im(blocco_->dati, pixel.width(), pixel.height(), qsizetype{pixel.width()} * 4, QImage::Format_RGB32,
             [](void* p) { delete static_cast<std::shared_ptr<Blocco>*>(p); }, tiene);
@@ -144,6 +165,10 @@ void SuperficieTavolo::riempi(const QColor& colore) {
   update();
 }
 
+void SuperficieTavolo::lascia_memoria_in_piu() {
+  if (blocco_ && !img_.isNull() && img_.constBits() == blocco_->dati) blocco_->lascia_oltre(img_.sizeInBytes());
+}
+
 void SuperficieTavolo::adatta_immagine() {
   const QSize voluta = dimensione_immagine();
   if (img_.isNull() || img_.size() == voluta) return;
@@ -154,6 +179,8 @@ void SuperficieTavolo::adatta_immagine() {
     img_ = QImage();
     img_ = nuova_immagine(voluta);
     tk_.ridipingi(img_);
+    // A size painted sharp at once is no passing one: what a larger one used goes.
+    if (!tk_.tavolo_provvisorio()) lascia_memoria_in_piu();
   } else {
     QImage nuova(voluta, QImage::Format_RGB32);
     nuova.fill(sfondo_);

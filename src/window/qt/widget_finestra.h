@@ -54,6 +54,8 @@ class SuperficieTavolo final : public QWidget {
   void adatta_immagine();
   // The whole drawing cleared to `colore`.
   void riempi(const QColor& colore);
+  // The size has settled: the memory a larger picture used goes back.
+  void lascia_memoria_in_piu();
 
  protected:
   void paintEvent(QPaintEvent* e) override;
