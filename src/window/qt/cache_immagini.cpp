@@ -106,6 +106,7 @@ Impaccata CacheImmagini::vicina(const Chiave& k) const {
 
 void CacheImmagini::inizia_preparazione(Misura su, Misura giu) {
   in_preparazione_ = {su, giu};
+  preparata_ = true;
   for (const auto& g : in_preparazione_) gruppi_[g].uso = ++orologio_;
 }
 

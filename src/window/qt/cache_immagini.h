@@ -60,7 +60,10 @@ class CacheImmagini {
   // groups are kept until it is done, and beyond while they are among the last
   // few shown.
   void inizia_preparazione(Misura su, Misura giu);
-  bool ha_preparazione() const { return !in_preparazione_.empty(); }
+  // The preparation under way is given up: its sizes are kept no longer than others.
+  void lascia_preparazione() { in_preparazione_.clear(); }
+  // Whether any size has been prepared.
+  bool ha_preparazione() const { return preparata_; }
 
   // Once either bound is passed, the least recently used groups go, but
   // never `da_tenere` nor those being prepared or last shown.
@@ -103,6 +106,7 @@ class CacheImmagini {
   // window restored after maximizing) is sharp at once.
   std::set<Misura> in_preparazione_;
   std::deque<std::set<Misura>> mostrati_;
+  bool preparata_ = false;
 };
 
 }  // namespace gavorello::immagini

@@ -252,8 +252,10 @@ bool ImmaginiCarte::mazzo_in_mano() const {
 
 void ImmaginiCarte::lascia_preparazione() {
   std::lock_guard l(d_->mutex);
+  if (d_->coda.empty() && d_->resto.empty()) return;
   d_->coda.clear();
   d_->resto.clear();
+  d_->cache.lascia_preparazione();
 }
 
 void ImmaginiCarte::Dati::accoda_resto() {

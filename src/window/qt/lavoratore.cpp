@@ -173,6 +173,13 @@ void ImmaginiCarte::Dati::lavora() {
     {
       std::unique_lock l(mutex);
       const auto da_fare = [this] { return fine || !richieste.empty() || !coda.empty(); };
+      // The deck is read first when asked: work queued meanwhile may be let
+      // go before it is begun (the sizes of a dragged window's edge).
+      if (std::exchange(leggi_subito, false) && !file_mazzo.isEmpty()) {
+        l.unlock();
+        lettura.renderer();
+        l.lock();
+      }
       // The rest starts again at each tieni_lettura(), which may also ask for
       // the deck to be read now.
       bool riposato = false;

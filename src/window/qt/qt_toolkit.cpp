@@ -579,7 +579,10 @@ bool QtToolkit::ridipingi(QImage& img) {
     if (prima_misura) {
       prepara_mostrate();
     } else {
+      // What was asked for an earlier size is let go; the size settled on
+      // is prepared afresh, whichever it is.
       immagini_->lascia_preparazione();
+      scala_preparata_ = Scala{};
     }
   } else {
     sorgenti_.clear();

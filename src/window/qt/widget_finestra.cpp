@@ -125,10 +125,11 @@ QImage SuperficieTavolo::nuova_immagine(QSize pixel) {
   // The memory of the last picture serves again once nothing holds it: while
   // the window's edge is dragged, every size would otherwise take fresh
   // memory, and memory first touched costs far more than painting it. A block
-  // has room for the whole screen, so that a growing window needs no new one;
-  // what is never painted is never touched, and takes no room.
+  // has room for the whole screen and half as much again as asked, so that a
+  // growing window seldom needs a new one; what is never painted is never
+  // touched, and takes no room.
   if (!blocco_ || blocco_.use_count() > 1 || blocco_->byte < byte) {
-    qsizetype capienza = byte;
+    qsizetype capienza = byte + byte / 2;
     if (const QScreen* s = screen()) {
       const QSize schermo = s->size() * s->devicePixelRatio();
       capienza = std::max(capienza, qsizetype{schermo.width()} * schermo.height() * 4);
