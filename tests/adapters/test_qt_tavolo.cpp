@@ -341,10 +341,11 @@ bool tutte_pronte(ImmaginiCarte& immagini, QSize su, QSize giu) {
 
 // While the window's edge is dragged, the table is painted again at every size
 // from the pictures already made, stretched: nothing is made at the sizes
-// passed through. Once the size settles, the pictures the table shows are
-// made, and only they, and the table is sharp. A card not shown yet is then
-// stretched for a moment rather than waited for, and brings the rest of the
-// deck at that size.
+// passed through, but for what the first size had begun (a size after a pause
+// may be the only one, and has its pictures asked for at once). Once the size
+// settles, the pictures the table shows are made, and only they, and the
+// table is sharp. A card not shown yet is then stretched for a moment rather
+// than waited for, and brings the rest of the deck at that size.
 TEST(Trascinamento, AlleMisureDiPassaggioNonSiFaNullaEAllaFineSoloLeCarteMostrate) {
   TavoloReale t(QSize(1024, 779));
   t.dipingi_tavolo();
@@ -364,7 +365,6 @@ TEST(Trascinamento, AlleMisureDiPassaggioNonSiFaNullaEAllaFineSoloLeCarteMostrat
     ASSERT_EQ(superficie->size(), passaggio.back());
     EXPECT_TRUE(t.tk.tavolo_provvisorio()) << i;
   }
-  EXPECT_EQ(immagini.immagini_fatte(), fatte);
 
   ASSERT_TRUE(attendi_nitido(t.tk));
   const QSize finale = superficie->size();
@@ -373,14 +373,20 @@ TEST(Trascinamento, AlleMisureDiPassaggioNonSiFaNullaEAllaFineSoloLeCarteMostrat
   for (const OperazioneTavolo& op : t.tk.elenco_disegni().operazioni()) {
     if (op.tipo == OperazioneTavolo::Tipo::immagine) mostrate.insert({op.archivio, op.indice});
   }
-  EXPECT_EQ(immagini.immagini_fatte() - fatte, mostrate.size());
-  for (std::size_t i = 0; i + 1 < passaggio.size(); ++i) {
-    for (const auto& [archivio, indice] : mostrate) {
-      const bool distesa = archivio == Archivio::cartao || archivio == Archivio::dorsoo;
-      const QSize pixel = distesa ? misura_carta(passaggio[i], H, W) : misura_carta(passaggio[i], W, H);
-      EXPECT_FALSE(pronta(immagini, archivio, indice, pixel)) << passaggio[i].width() << " " << indice;
-    }
+  const auto misura = [&](Archivio archivio, QSize s) {
+    const bool distesa = archivio == Archivio::cartao || archivio == Archivio::dorsoo;
+    return distesa ? misura_carta(s, H, W) : misura_carta(s, W, H);
+  };
+  for (std::size_t i = 1; i + 1 < passaggio.size(); ++i) {
+    for (const auto& [archivio, indice] : mostrate)
+      EXPECT_FALSE(pronta(immagini, archivio, indice, misura(archivio, passaggio[i]))) << i << " " << indice;
   }
+  for (const auto& [archivio, indice] : mostrate)
+    EXPECT_TRUE(pronta(immagini, archivio, indice, misura(archivio, finale))) << indice;
+  // Those shown at the size settled on, and at most those the first size had begun.
+  const std::uint64_t nuove = immagini.immagini_fatte() - fatte;
+  EXPECT_GE(nuove, mostrate.size());
+  EXPECT_LE(nuove, 2 * mostrate.size());
   TavoloReale diretto(finale);
   diretto.dipingi_tavolo();
   EXPECT_EQ(differenze(t.tk.immagine_tavolo(), diretto.tk.immagine_tavolo()), "");
@@ -399,6 +405,27 @@ TEST(Trascinamento, AlleMisureDiPassaggioNonSiFaNullaEAllaFineSoloLeCarteMostrat
   EXPECT_TRUE(entro_poco([&] { return tutte_pronte(immagini, su, misura_carta(finale, H, W)); }));
   diretto.tk.dipingi(Archivio::carta, nuova, 100, 150, W, H);
   EXPECT_EQ(differenze(t.tk.immagine_tavolo(), diretto.tk.immagine_tavolo()), "");
+}
+
+// A single new size has the pictures the table shows asked for at once, long
+// before the moment a dragged edge is waited for: they are made while no
+// event is serviced at all.
+TEST(Trascinamento, UnaMisuraSolaChiedeSubitoLeCarteMostrate) {
+  TavoloReale t(QSize(1024, 779));
+  t.dipingi_tavolo();
+  ASSERT_TRUE(attendi_nitido(t.tk));
+  ImmaginiCarte& immagini = t.tk.immagini_carte();
+  const float W = t.st.larghezza_carta, H = t.st.altezza_carta;
+  const QSize nuova(900, 700);
+  t.tk.ridimensiona_client(nuova);
+  ASSERT_TRUE(t.tk.tavolo_provvisorio());
+  // Seat 1's first card and the red back of the stock.
+  EXPECT_TRUE(entro_poco([&] {
+    return pronta(immagini, Archivio::carta, 13, misura_carta(nuova, W, H)) &&
+           pronta(immagini, Archivio::dorsov, 1, misura_carta(nuova, W, H));
+  }));
+  EXPECT_TRUE(t.tk.tavolo_provvisorio());
+  ASSERT_TRUE(attendi_nitido(t.tk));
 }
 
 // The table picture's memory serves again after a resize only when nothing

@@ -245,11 +245,6 @@ void ImmaginiCarte::prepara_resto() {
   d_->accoda_resto();
 }
 
-bool ImmaginiCarte::mazzo_in_mano() const {
-  std::lock_guard l(d_->mutex);
-  return d_->lettura_in_mano || d_->lettura_pronta != nullptr;
-}
-
 void ImmaginiCarte::lascia_preparazione() {
   std::lock_guard l(d_->mutex);
   if (d_->coda.empty() && d_->resto.empty()) return;

@@ -53,10 +53,6 @@ class ImmaginiCarte {
   void prepara(QSize in_piedi, QSize distesa = QSize(), const std::vector<std::pair<Archivio, int>>& primi = {},
                bool resto_subito = true);
 
-  // Whether a reading of the deck is at hand: pictures asked for now are
-  // rendered at once, with no reading to wait for.
-  bool mazzo_in_mano() const;
-
   // The rest of the sizes prepared last, when it was left for later, is made now.
   void prepara_resto();
   // The pictures of the sizes prepared last not made yet are no longer wanted.

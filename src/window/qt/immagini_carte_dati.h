@@ -60,7 +60,6 @@ struct ImmaginiCarte::Dati {
   bool leggi_subito = false;  // the worker reads the deck before any work comes
   std::uint64_t richiami = 0;  // tieni_lettura() calls: each starts the worker's rest again
   std::uint64_t fatte = 0;     // pictures made
-  bool lettura_in_mano = false;  // the worker holds a reading of the deck
   // The reading made when the deck was chosen, for the worker to take on.
   std::unique_ptr<QSvgRenderer> lettura_pronta;
   // The title's own reading, used once, waiting to be let go.

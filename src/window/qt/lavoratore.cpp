@@ -38,8 +38,6 @@ struct ImmaginiCarte::Dati::Lettura {
       }
       if (!r) r = std::make_unique<QSvgRenderer>(d->file_mazzo);
       if (!r->isValid()) r.reset();
-      std::lock_guard l(d->mutex);
-      d->lettura_in_mano = r != nullptr;
     }
     return r.get();
   }
@@ -204,7 +202,6 @@ void ImmaginiCarte::Dati::lavora() {
         malloc_trim(0);
 #endif
         l.lock();
-        lettura_in_mano = false;
         if (!da_fare()) {
           if (leggi_subito) continue;  // the deck is wanted again after all
           lavoratore_attivo = false;

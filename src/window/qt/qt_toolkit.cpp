@@ -568,11 +568,11 @@ bool QtToolkit::ridipingi(QImage& img) {
   // stretched. Once no new size has come for a moment, the pictures shown are
   // made and the table painted again with every picture at its own size; the
   // deck is read meanwhile, so that only the pictures wait. The first size
-  // after a pause may be the only one (a window maximized): when the deck is
-  // still to be read, its pictures are asked for at once, and let go if
-  // another size follows, which comes long before the deck is read.
+  // after a pause may be the only one (a window maximized): its pictures are
+  // asked for at once, and let go if another size follows (when the deck is
+  // still to be read, as it is after a pause, before any is begun).
   if (provvisorio_) {
-    const bool prima_misura = !nitidezza_.isActive() && !immagini_->mazzo_in_mano();
+    const bool prima_misura = !nitidezza_.isActive();
     nitidezza_.start();
     anticipo_.start();
     immagini_->tieni_lettura();
