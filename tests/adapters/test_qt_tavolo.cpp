@@ -417,7 +417,7 @@ TEST(Trascinamento, UnaMisuraSolaChiedeSubitoLeCarteMostrate) {
   ImmaginiCarte& immagini = t.tk.immagini_carte();
   const float W = t.st.larghezza_carta, H = t.st.altezza_carta;
   const QSize nuova(900, 700);
-  t.tk.ridimensiona_client(nuova);
+  t.tk.finestra().centralWidget()->resize(nuova);
   ASSERT_TRUE(t.tk.tavolo_provvisorio());
   // Seat 1's first card and the red back of the stock.
   EXPECT_TRUE(entro_poco([&] {
