@@ -6,7 +6,7 @@
 // (or the last hand asked for), each read once the game has waited a while for
 // the player, as a person would look at the table.
 //
-//   gavorello-memoria [--mani N] [--attesa MS] [--seme S] [--fattore F] [--smaps PREFIX]
+//   gavorello-memoria [--mani N] [--attesa MS] [--seme S] [--fattore F] [--smaps PREFIX] [--al-turno 1]
 //     --mani     hands to play (10)
 //     --attesa   how long the game waits before each reading (2000 ms)
 //     --seme     seed of the automatic player's choices (1)
@@ -15,6 +15,9 @@
 //     --fattore  the pauses' speed factor set on the table state at every
 //                step (the menu's "Alta" is 1.5; 0 leaves it to the menu),
 //                so that ten hands take seconds instead of minutes (200)
+//     --al-turno 1  plays nothing: once the reading after the deal is printed,
+//                the run stops driving the game and leaves it waiting for the
+//                player until it is closed (bench/tempesta.sh resizes it there)
 //
 // Run it on an X display (bench/memoria.sh starts a 1280 x 1024 Xvfb and
 // measures GNOME Aisleriot beside it). Prints one line per reading:
@@ -63,6 +66,7 @@ struct Opzioni {
   std::uint64_t seme = 1;
   float fattore = 200.0F;
   std::string smaps;
+  bool al_turno = false;
 };
 
 // The value of a "Name:   1234 kB" line of a /proc file, -1 when missing.
@@ -307,6 +311,13 @@ class Misura {
     }
     if (attende_utente()) {
       if (mani_ == 0 && !leggi_dopo_attesa("smazzata")) return;
+      if (o_.al_turno) {
+        // Nothing more runs here: the game waits for the player as it would.
+        sonda_.stop();
+        std::printf("memoria al turno\n");
+        std::fflush(stdout);
+        return;
+      }
       try {
         giocatore_->prossimo_evento(turni_)(*mouse_);
       } catch (const std::exception& e) {
@@ -349,6 +360,8 @@ bool leggi_opzioni(int argc, char** argv, Opzioni& o) {
       o.fattore = std::strtof(v, nullptr);
     } else if (a == "--smaps") {
       o.smaps = v;
+    } else if (a == "--al-turno") {
+      o.al_turno = std::atoi(v) != 0;
     } else {
       return false;
     }
@@ -363,7 +376,8 @@ int main(int argc, char** argv) {
   using namespace gavorello;
   Opzioni o;
   if (!leggi_opzioni(argc, argv, o)) {
-    std::fprintf(stderr, "usage: %s [--mani N] [--attesa MS] [--seme S] [--fattore F] [--smaps PREFIX]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s [--mani N] [--attesa MS] [--seme S] [--fattore F] [--smaps PREFIX] [--al-turno 1]\n",
+                 argv[0]);
     return 2;
   }
   QApplication app(argc, argv);

@@ -11,9 +11,17 @@
 #include <QEventLoop>
 #include <QImage>
 #include <QMainWindow>
+#include <QWidget>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <set>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/carte.h"
@@ -22,6 +30,7 @@
 #include "sound/dispositivo_muto.h"
 #include "test_qt_registro.h"
 #include "window/pittura.h"
+#include "window/qt/immagini_carte.h"
 #include "window/qt/qt_toolkit.h"
 #include "window/righe.h"
 
@@ -289,6 +298,151 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoRidimensiona{"rimpicciolito", QSize(1920, 1050), QSize(800, 600)},
                       CasoRidimensiona{"solo_in_larghezza", QSize(1024, 779), QSize(1500, 779)}),
     [](const auto& i) { return std::string(i.param.nome); });
+
+bool attendi_nitido(QtToolkit& tk) {
+  QElapsedTimer attesa;
+  attesa.start();
+  while (tk.tavolo_provvisorio() && attesa.elapsed() < 20000)
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+  return !tk.tavolo_provvisorio();
+}
+
+bool entro_poco(const std::function<bool()>& vero) {
+  QElapsedTimer attesa;
+  attesa.start();
+  while (!vero()) {
+    if (attesa.elapsed() > 20000) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
+
+// The pixel size of every card `w` x `h` (drawing units) on a table picture of `img`.
+QSize misura_carta(QSize img, float w, float h) {
+  return {static_cast<int>(std::floor(w * img.width() / LARGHEZZA_LOGICA + 0.5)),
+          static_cast<int>(std::floor(h * img.height() / ALTEZZA_LOGICA + 0.5))};
+}
+
+bool pronta(ImmaginiCarte& immagini, Archivio a, int indice, QSize pixel) {
+  bool esatta = false;
+  immagini.immagine_pronta(a, indice, pixel, esatta);
+  return esatta;
+}
+
+bool tutte_pronte(ImmaginiCarte& immagini, QSize su, QSize giu) {
+  for (int f = 1; f <= 52; ++f) {
+    if (!pronta(immagini, Archivio::carta, f, su) || !pronta(immagini, Archivio::cartao, f, giu)) return false;
+  }
+  for (int i = 0; i <= 1; ++i) {
+    if (!pronta(immagini, Archivio::dorsov, i, su) || !pronta(immagini, Archivio::dorsoo, i, giu)) return false;
+  }
+  return true;
+}
+
+// While the window's edge is dragged, the table is painted again at every size
+// from the pictures already made, stretched: nothing is made at the sizes
+// passed through, but for what the first size had begun (a size after a pause
+// may be the only one, and has its pictures asked for at once). Once the size
+// settles, the pictures the table shows are made, and only they, and the
+// table is sharp. A card not shown yet is then stretched for a moment rather
+// than waited for, and brings the rest of the deck at that size.
+TEST(Trascinamento, AlleMisureDiPassaggioNonSiFaNullaEAllaFineSoloLeCarteMostrate) {
+  TavoloReale t(QSize(1024, 779));
+  t.dipingi_tavolo();
+  ImmaginiCarte& immagini = t.tk.immagini_carte();
+  const float W = t.st.larghezza_carta, H = t.st.altezza_carta;
+  QWidget* superficie = t.tk.finestra().centralWidget();
+  const QSize primo = superficie->size();
+  ASSERT_TRUE(entro_poco(
+      [&] { return tutte_pronte(immagini, misura_carta(primo, W, H), misura_carta(primo, H, W)); }));
+  const std::uint64_t fatte = immagini.immagini_fatte();
+
+  // The sizes come one after another, with no events serviced between them.
+  std::vector<QSize> passaggio;
+  for (int i = 1; i <= 8; ++i) {
+    passaggio.emplace_back(primo.width() - 13 * i, primo.height() - 9 * i);
+    superficie->resize(passaggio.back());
+    ASSERT_EQ(superficie->size(), passaggio.back());
+    EXPECT_TRUE(t.tk.tavolo_provvisorio()) << i;
+  }
+
+  ASSERT_TRUE(attendi_nitido(t.tk));
+  const QSize finale = superficie->size();
+  ASSERT_EQ(finale, passaggio.back());
+  std::set<std::pair<Archivio, int>> mostrate;
+  for (const OperazioneTavolo& op : t.tk.elenco_disegni().operazioni()) {
+    if (op.tipo == OperazioneTavolo::Tipo::immagine) mostrate.insert({op.archivio, op.indice});
+  }
+  const auto misura = [&](Archivio archivio, QSize s) {
+    const bool distesa = archivio == Archivio::cartao || archivio == Archivio::dorsoo;
+    return distesa ? misura_carta(s, H, W) : misura_carta(s, W, H);
+  };
+  for (std::size_t i = 1; i + 1 < passaggio.size(); ++i) {
+    for (const auto& [archivio, indice] : mostrate)
+      EXPECT_FALSE(pronta(immagini, archivio, indice, misura(archivio, passaggio[i]))) << i << " " << indice;
+  }
+  for (const auto& [archivio, indice] : mostrate)
+    EXPECT_TRUE(pronta(immagini, archivio, indice, misura(archivio, finale))) << indice;
+  // Those shown at the size settled on, and at most those the first size had begun.
+  const std::uint64_t nuove = immagini.immagini_fatte() - fatte;
+  EXPECT_GE(nuove, mostrate.size());
+  EXPECT_LE(nuove, 2 * mostrate.size());
+  TavoloReale diretto(finale);
+  diretto.dipingi_tavolo();
+  EXPECT_EQ(differenze(t.tk.immagine_tavolo(), diretto.tk.immagine_tavolo()), "");
+
+  // A face the table does not show, painted in the drawing space the game
+  // sets again after every resize.
+  t.tk.imposta_scala(LARGHEZZA_LOGICA, ALTEZZA_LOGICA);
+  int nuova = 1;
+  while (mostrate.contains({Archivio::carta, nuova})) ++nuova;
+  const QSize su = misura_carta(finale, W, H);
+  EXPECT_FALSE(pronta(immagini, Archivio::carta, nuova, su));
+  t.tk.dipingi(Archivio::carta, nuova, 100, 150, W, H);
+  EXPECT_TRUE(t.tk.tavolo_provvisorio());
+  ASSERT_TRUE(attendi_nitido(t.tk));
+  EXPECT_TRUE(pronta(immagini, Archivio::carta, nuova, su));
+  EXPECT_TRUE(entro_poco([&] { return tutte_pronte(immagini, su, misura_carta(finale, H, W)); }));
+  diretto.tk.dipingi(Archivio::carta, nuova, 100, 150, W, H);
+  EXPECT_EQ(differenze(t.tk.immagine_tavolo(), diretto.tk.immagine_tavolo()), "");
+}
+
+// A single new size has the pictures the table shows asked for at once, long
+// before the moment a dragged edge is waited for: they are made while no
+// event is serviced at all.
+TEST(Trascinamento, UnaMisuraSolaChiedeSubitoLeCarteMostrate) {
+  TavoloReale t(QSize(1024, 779));
+  t.dipingi_tavolo();
+  ASSERT_TRUE(attendi_nitido(t.tk));
+  ImmaginiCarte& immagini = t.tk.immagini_carte();
+  const float W = t.st.larghezza_carta, H = t.st.altezza_carta;
+  const QSize nuova(900, 700);
+  t.tk.finestra().centralWidget()->resize(nuova);
+  ASSERT_TRUE(t.tk.tavolo_provvisorio());
+  // Seat 1's first card and the red back of the stock.
+  EXPECT_TRUE(entro_poco([&] {
+    return pronta(immagini, Archivio::carta, 13, misura_carta(nuova, W, H)) &&
+           pronta(immagini, Archivio::dorsov, 1, misura_carta(nuova, W, H));
+  }));
+  EXPECT_TRUE(t.tk.tavolo_provvisorio());
+  ASSERT_TRUE(attendi_nitido(t.tk));
+}
+
+// The table picture's memory serves again after a resize only when nothing
+// else holds it: a copy taken before keeps its pixels.
+TEST(Trascinamento, UnaCopiaDelTavoloNonCambiaConLaFinestra) {
+  TavoloReale t(QSize(1024, 779));
+  t.dipingi_tavolo();
+  ASSERT_TRUE(attendi_nitido(t.tk));
+  const QImage copia = t.tk.immagine_tavolo();
+  const QImage com_era = copia.copy();
+  for (const QSize s : {QSize(900, 700), QSize(1024, 779), QSize(700, 500)}) {
+    t.tk.ridimensiona_client(s);
+    ASSERT_TRUE(attendi_nitido(t.tk));
+    t.tk.cancella();
+  }
+  EXPECT_EQ(differenze(copia, com_era), "");
+}
 
 // What the window keeps to paint again stays bounded: repainting the same
 // places over and over keeps the list as long as one painting made it, and a

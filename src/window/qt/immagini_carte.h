@@ -6,8 +6,11 @@
 #include <QImage>
 #include <QSize>
 #include <QString>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "window/toolkit.h"
 
@@ -43,8 +46,26 @@ class ImmaginiCarte {
   // Starts rendering every picture of the table off the GUI thread, so that
   // the first painting of a hand does not stall: the upright ones at
   // `in_piedi` pixels, the lying ones at `distesa` (by default `in_piedi`
-  // turned). Once they are all ready, pictures at other sizes are let go.
-  void prepara(QSize in_piedi, QSize distesa = QSize());
+  // turned); those in `primi` (store and index: the pictures shown) first, in
+  // their order. Unless `resto_subito`, only those: the rest waits until a
+  // picture of these sizes is first asked for and found missing. Once they
+  // are all ready, pictures at other sizes are let go.
+  void prepara(QSize in_piedi, QSize distesa = QSize(), const std::vector<std::pair<Archivio, int>>& primi = {},
+               bool resto_subito = true);
+
+  // The rest of the sizes prepared last, when it was left for later, is made now.
+  void prepara_resto();
+  // The pictures of the sizes prepared last not made yet are no longer wanted.
+  void lascia_preparazione();
+
+  // The deck will soon be needed (the window is changing size): the worker
+  // reads it now unless it holds it, and holds it while these calls keep
+  // coming, so that the pictures of the size settled on wait for no reading.
+  void tieni_lettura();
+
+  // How many pictures have been made so far (rendered or drawn, not those
+  // unpacked or stretched): for tests and tools.
+  std::uint64_t immagini_fatte() const;
 
   // Which deck the faces come from ("svg-gm-paris", "svg-tigullio-international"
   // or "disegnate" for the plain drawn faces).

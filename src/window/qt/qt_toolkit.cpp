@@ -126,6 +126,13 @@ QtToolkit::QtToolkit()
   QObject::connect(&nitidezza_, &QTimer::timeout, &ricevente_, [this] {
     if (!smontaggio_) rendi_nitido();
   });
+  // Half-way through that wait, the pictures the table shows start being made
+  // at the size reached: the window's edge is dragged with far shorter pauses.
+  anticipo_.setSingleShot(true);
+  anticipo_.setInterval(75);
+  QObject::connect(&anticipo_, &QTimer::timeout, &ricevente_, [this] {
+    if (!smontaggio_) prepara_mostrate();
+  });
 
   timer_.setTimerType(Qt::PreciseTimer);
   QObject::connect(&timer_, &QTimer::timeout, &ricevente_,
@@ -136,8 +143,10 @@ QtToolkit::~QtToolkit() {
   smontaggio_ = true;
   timer_.stop();
   nitidezza_.stop();
+  anticipo_.stop();
   QObject::disconnect(&timer_, nullptr, nullptr, nullptr);
   QObject::disconnect(&nitidezza_, nullptr, nullptr, nullptr);
+  QObject::disconnect(&anticipo_, nullptr, nullptr, nullptr);
   if (!messaggi_.empty()) qApp->removeEventFilter(filtro_modale_.get());
   finestra_.reset();
 }
@@ -364,12 +373,14 @@ void QtToolkit::imposta_colore_sfondo(Colore c) {
   sfondo_ = c;
   elenco_.svuota(c);
   provvisorio_ = false;
+  sorgenti_.clear();
   superficie_->riempi(qc(c));
 }
 
 void QtToolkit::cancella() {
   elenco_.svuota(sfondo_);
   provvisorio_ = false;
+  sorgenti_.clear();
   superficie_->riempi(qc(sfondo_));
   pos_x_ = 0;
   pos_y_ = 0;
@@ -396,12 +407,35 @@ void QtToolkit::registra(OperazioneTavolo op) {
   op.campo_l = larghezza_scala();
   op.campo_a = altezza_scala();
   QImage& img = tavolo();
+  const bool era_provvisorio = provvisorio_;
   {
     QPainter p(&img);
-    esegui(p, op, img.size(), false);
+    esegui(p, op, img.size(), puo_stirare(op, img.size()));
   }
+  dopo_pittura(era_provvisorio);
   aggiorna(pixel_di(op.area, img.size()));
   elenco_.aggiungi(std::move(op));
+}
+
+// While the table waits to be painted sharp at a new size, what is painted
+// meanwhile waits with it; and once it has settled, a picture of its size not
+// made yet (only those shown were) is stretched for a moment rather than
+// waited for, while the rest of the deck is made.
+bool QtToolkit::puo_stirare(const OperazioneTavolo& op, QSize img) const {
+  return provvisorio_ || (resto_rinviato_ && Scala{img, op.campo_l, op.campo_a} == scala_preparata_);
+}
+
+void QtToolkit::dopo_pittura(bool era_provvisorio) {
+  stirate_.clear();
+  if (!provvisorio_ || era_provvisorio) return;
+  // A picture of the size settled on was missing: the rest of that size is
+  // made now, and the table painted sharp once it is there.
+  if (resto_rinviato_) {
+    immagini_->prepara_resto();
+    resto_rinviato_ = false;
+  }
+  immagini_->tieni_lettura();
+  if (!nitidezza_.isActive()) nitidezza_.start();
 }
 
 void QtToolkit::esegui(QPainter& p, const OperazioneTavolo& op, QSize img, bool veloce) {
@@ -435,23 +469,12 @@ void QtToolkit::esegui(QPainter& p, const OperazioneTavolo& op, QSize img, bool 
       const int t = arrotonda(std::min(y, y + h) * sy);
       const QSize pixel(arrotonda(std::fabs(w) * sx), arrotonda(std::fabs(h) * sy));
       if (pixel.width() <= 0 || pixel.height() <= 0 || pixel.width() > 16384 || pixel.height() > 16384) break;
-      // The first card at a new scale has the rest of the deck rendered
-      // meanwhile, upright and lying (a lying card is as wide as an upright
-      // one is high, but the two scales differ, so it is not simply turned).
-      const Scala scala{img, op.campo_l, op.campo_a};
-      if (scala != scala_preparata_) {
-        const bool coricata = op.archivio == Archivio::cartao || op.archivio == Archivio::dorsoo;
-        const QSize girata(arrotonda(std::fabs(h) * sx), arrotonda(std::fabs(w) * sy));
-        immagini_->prepara(coricata ? girata : pixel, coricata ? pixel : girata);
-        scala_preparata_ = scala;
-      }
       QImage pic;
       if (veloce) {
-        // Painting again after a resize: what is not ready at the new size is
-        // taken from another size for now, and painted sharp again soon after.
-        bool esatta = false;
-        pic = immagini_->immagine_pronta(op.archivio, op.indice, pixel, esatta);
-        if (!esatta && !pic.isNull()) provvisorio_ = true;
+        pic = provvisoria(op.archivio, op.indice, pixel);
+      } else if (Scala{img, op.campo_l, op.campo_a} != scala_preparata_) {
+        // The first card at a new scale: the first hand at it must not stall.
+        prepara_scala(op, img, true);
       }
       if (pic.isNull()) pic = immagini_->immagine(op.archivio, op.indice, pixel);
       if (pic.isNull()) break;
@@ -488,6 +511,50 @@ void QtToolkit::esegui(QPainter& p, const OperazioneTavolo& op, QSize img, bool 
   }
 }
 
+QImage QtToolkit::provvisoria(Archivio archivio, int indice, QSize pixel) {
+  const auto chiave = std::tuple{static_cast<int>(archivio), indice, pixel.width(), pixel.height()};
+  if (const auto i = stirate_.find(chiave); i != stirate_.end()) return i->second;
+  // A picture stretched once is stretched from the same one at every size
+  // that follows, until the table is sharp again.
+  const auto sorgente = std::pair{static_cast<int>(archivio), indice};
+  bool esatta = false;
+  QImage pic;
+  if (const auto s = sorgenti_.find(sorgente); s != sorgenti_.end()) {
+    pic = s->second;
+  } else {
+    pic = immagini_->immagine_pronta(archivio, indice, pixel, esatta);
+    if (!esatta && !pic.isNull()) sorgenti_.emplace(sorgente, pic);
+  }
+  if (!esatta && !pic.isNull()) {
+    provvisorio_ = true;
+    if (pic.size() != pixel) pic = pic.scaled(pixel, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  }
+  stirate_.emplace(chiave, pic);
+  return pic;
+}
+
+// The deck is rendered at the new scale, upright and lying (a lying card is as
+// wide as an upright one is high, but the two scales differ, so it is not
+// simply turned; `op` tells one of the two sizes), the pictures the table
+// shows first, in the order they are painted.
+void QtToolkit::prepara_scala(const OperazioneTavolo& op, QSize img, bool resto_subito) {
+  const double sx = scala_di(img.width(), op.campo_l);
+  const double sy = scala_di(img.height(), op.campo_a);
+  const double w = std::fabs(op.x2), h = std::fabs(op.y2);
+  const QSize pixel(arrotonda(w * sx), arrotonda(h * sy));
+  const QSize girata(arrotonda(h * sx), arrotonda(w * sy));
+  const bool coricata = op.archivio == Archivio::cartao || op.archivio == Archivio::dorsoo;
+  std::vector<std::pair<Archivio, int>> mostrate;
+  std::set<std::pair<Archivio, int>> viste;
+  for (const OperazioneTavolo& o : elenco_.operazioni()) {
+    if (o.tipo == OperazioneTavolo::Tipo::immagine && viste.insert({o.archivio, o.indice}).second)
+      mostrate.emplace_back(o.archivio, o.indice);
+  }
+  immagini_->prepara(coricata ? girata : pixel, coricata ? pixel : girata, mostrate, resto_subito);
+  scala_preparata_ = Scala{img, op.campo_l, op.campo_a};
+  resto_rinviato_ = !resto_subito;
+}
+
 bool QtToolkit::ridipingi(QImage& img) {
   if (!elenco_.completo()) return false;
   img.fill(qc(elenco_.sfondo()));
@@ -496,22 +563,58 @@ bool QtToolkit::ridipingi(QImage& img) {
     QPainter p(&img);
     for (const OperazioneTavolo& op : elenco_.operazioni()) esegui(p, op, img.size(), true);
   }
-  // Once the workers have had a moment for the new size, the table is painted
-  // again with every picture at its own size; a further resize puts it off.
-  if (provvisorio_) nitidezza_.start();
+  stirate_.clear();
+  // While the size changes, nothing is made: the pictures already made serve,
+  // stretched. Once no new size has come for a moment, the pictures shown are
+  // made and the table painted again with every picture at its own size; the
+  // deck is read meanwhile, so that only the pictures wait. The first size
+  // after a pause may be the only one (a window maximized): its pictures are
+  // asked for at once, and let go if another size follows (when the deck is
+  // still to be read, as it is after a pause, before any is begun).
+  if (provvisorio_) {
+    const bool prima_misura = !nitidezza_.isActive();
+    nitidezza_.start();
+    anticipo_.start();
+    immagini_->tieni_lettura();
+    if (prima_misura) {
+      prepara_mostrate();
+    } else {
+      // What was asked for an earlier size is let go; the size settled on
+      // is prepared afresh, whichever it is.
+      immagini_->lascia_preparazione();
+      scala_preparata_ = Scala{};
+    }
+  } else {
+    sorgenti_.clear();
+  }
   return true;
+}
+
+// The size has settled: the pictures shown are made, and only they; the rest
+// of the deck waits for the game to need one.
+void QtToolkit::prepara_mostrate() {
+  if (!provvisorio_ || !elenco_.completo()) return;
+  const QSize img = superficie_->dimensione_immagine();
+  const auto& ops = elenco_.operazioni();
+  const auto prima = std::find_if(ops.begin(), ops.end(),
+                                  [](const OperazioneTavolo& op) { return op.tipo == OperazioneTavolo::Tipo::immagine; });
+  if (prima != ops.end() && Scala{img, prima->campo_l, prima->campo_a} != scala_preparata_)
+    prepara_scala(*prima, img, false);
 }
 
 void QtToolkit::rendi_nitido() {
   QImage& img = superficie_->immagine_da_dipingere();
   if (!provvisorio_ || img.isNull()) return;
+  prepara_mostrate();
   provvisorio_ = false;
+  sorgenti_.clear();
   if (!elenco_.completo()) return;
   img.fill(qc(elenco_.sfondo()));
   {
     QPainter p(&img);
     for (const OperazioneTavolo& op : elenco_.operazioni()) esegui(p, op, img.size(), false);
   }
+  superficie_->lascia_memoria_in_piu();
   superficie_->update();
 }
 
@@ -521,13 +624,15 @@ void QtToolkit::ridipingi_area(const QRect& pixel) {
   QImage& img = tavolo();
   const QRect area = pixel.intersected(img.rect());
   if (area.isEmpty()) return;
+  const bool era_provvisorio = provvisorio_;
   QPainter p(&img);
   p.setClipRect(area);
   p.fillRect(area, qc(elenco_.sfondo()));
   for (const OperazioneTavolo& op : elenco_.operazioni()) {
-    if (pixel_di(op.area, img.size()).intersects(area)) esegui(p, op, img.size(), false);
+    if (pixel_di(op.area, img.size()).intersects(area)) esegui(p, op, img.size(), puo_stirare(op, img.size()));
   }
   p.end();
+  dopo_pittura(era_provvisorio);
   aggiorna(area);
 }
 

@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -106,8 +107,8 @@ class QtToolkit final : public Toolkit {
   float altezza_esterna() const override;
   bool minimizzata() const override;
 
-  // For tests and tools: the window, its client size, the table picture and
-  // where logical points and boxes land in it.
+  // For tests and tools: the window, its client size, the table picture,
+  // where logical points and boxes land in it, and the card pictures.
   QMainWindow& finestra();
   QSize dimensione_client() const;
   void ridimensiona_client(QSize client);
@@ -120,6 +121,7 @@ class QtToolkit final : public Toolkit {
   bool tavolo_provvisorio() const { return provvisorio_; }
   QWidget* widget(Controllo c) const;
   QMessageBox* messaggio_aperto() const;
+  ImmaginiCarte& immagini_carte() { return *immagini_; }
 
  protected:
   void servi_eventi_impl() override;
@@ -185,10 +187,22 @@ class QtToolkit final : public Toolkit {
   QRectF frazione(const QRectF& unita) const;
   static QRect pixel_di(const QRectF& frazione, QSize img);
   void registra(OperazioneTavolo op);
-  // `veloce`: after a resize, pictures not yet ready at the new size are taken
-  // from another size (the table is then provisional until made sharp).
+  // `veloce`: pictures not ready at their size are stretched from another size
+  // rather than made (the table is then provisional until made sharp).
   void esegui(QPainter& p, const OperazioneTavolo& op, QSize img, bool veloce);
+  // While the size changes: the picture as it is ready at `pixel`, or stretched
+  // from the nearest size ready (the table is then provisional); within one
+  // painting, each picture at each size is looked up and stretched once.
+  QImage provvisoria(Archivio archivio, int indice, QSize pixel);
+  // The first card painted at a new scale, `op`, has the deck rendered at it:
+  // the pictures shown first, then, unless `resto_subito` is false, the rest.
+  void prepara_scala(const OperazioneTavolo& op, QSize img, bool resto_subito);
+  // Whether painting `op` in place may stretch a picture not ready, and what
+  // follows when it did.
+  bool puo_stirare(const OperazioneTavolo& op, QSize img) const;
+  void dopo_pittura(bool era_provvisorio);
   bool ridipingi(QImage& img);  // false when the list can no longer replay the drawing
+  void prepara_mostrate();  // the size has settled: the pictures shown are made
   void rendi_nitido();
   void ridipingi_area(const QRect& pixel);
   void aggiorna(const QRect& pixel);
@@ -234,8 +248,12 @@ class QtToolkit final : public Toolkit {
     friend bool operator==(const Scala&, const Scala&) = default;
   };
   Scala scala_preparata_;
+  bool resto_rinviato_ = false;  // only the pictures shown were made at the scale prepared
+  std::map<std::tuple<int, int, int, int>, QImage> stirate_;  // (store, index, size) -> picture
+  std::map<std::pair<int, int>, QImage> sorgenti_;  // (store, index) -> the picture stretched
   bool provvisorio_ = false;  // some pictures on the table are stretched from another size
   QTimer nitidezza_;  // paints the table sharp again a moment after a resize
+  QTimer anticipo_;   // has the pictures shown made a little before
   bool smontaggio_ = false;  // the toolkit is being destroyed: no more events
 };
 

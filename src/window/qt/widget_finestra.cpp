@@ -6,10 +6,16 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QTextBlockFormat>
 #include <QTextCursor>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
+#include <memory>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include "window/qt/immagini_carte.h"
 #include "window/nomi.h"
@@ -86,9 +92,69 @@ QSize SuperficieTavolo::dimensione_immagine() const {
           std::max(1, static_cast<int>(std::lround(height() * r)))};
 }
 
+// The memory of a table picture, kept while a picture uses it: pages of its
+// own, so that those a smaller picture leaves untouched can go back to the system.
+struct SuperficieTavolo::Blocco {
+  explicit Blocco(qsizetype n) : byte(n) {
+    void* p = ::mmap(nullptr, static_cast<std::size_t>(n), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    dati = p == MAP_FAILED ? nullptr : static_cast<uchar*>(p);
+  }
+  ~Blocco() {
+    if (dati != nullptr) ::munmap(dati, static_cast<std::size_t>(byte));
+  }
+  Blocco(const Blocco&) = delete;
+  Blocco& operator=(const Blocco&) = delete;
+
+  // The pages past the first `usati` bytes go back to the system; touched
+  // again, they come back cleared.
+  void lascia_oltre(qsizetype usati) {
+    const auto pagina = static_cast<qsizetype>(::sysconf(_SC_PAGESIZE));
+    const qsizetype da = (usati + pagina - 1) / pagina * pagina;
+    if (pagina <= 0 || toccati <= da) return;
+    ::madvise(dati + da, static_cast<std::size_t>(byte - da), MADV_DONTNEED);
+    toccati = da;
+  }
+
+  qsizetype byte;
+  uchar* dati = nullptr;
+  qsizetype toccati = 0;  // how far pictures on it may have reached
+};
+
+QImage SuperficieTavolo::nuova_immagine(QSize pixel) {
+  const qsizetype byte = qsizetype{pixel.width()} * pixel.height() * 4;
+  // The memory of the last picture serves again once nothing holds it: while
+  // the window's edge is dragged, every size would otherwise take fresh
+  // memory, and memory first touched costs far more than painting it. A block
+  // has room for the whole screen and half as much again as asked, so that a
+  // growing window seldom needs a new one; what is never painted is never
+  // touched, and takes no room.
+  if (!blocco_ || blocco_.use_count() > 1 || blocco_->byte < byte) {
+    qsizetype capienza = byte + byte / 2;
+    if (const QScreen* s = screen()) {
+      const QSize schermo = s->size() * s->devicePixelRatio();
+      capienza = std::max(capienza, qsizetype{schermo.width()} * schermo.height() * 4);
+    }
+    blocco_ = std::make_shared<Blocco>(capienza);
+    if (blocco_->dati == nullptr) {
+      blocco_.reset();
+      return {pixel, QImage::Format_RGB32};
+    }
+  }
+  // Each picture on the block holds it; the last one to go lets it be used again.
+  blocco_->toccati = std::max(blocco_->toccati, byte);
+  auto* tiene = new std::shared_ptr<Blocco>(blocco_);
+  QImage im(blocco_->dati, pixel.width(), pixel.height(), qsizetype{pixel.width()} * 4, QImage::Format_RGB32,
+            [](void* p) { delete static_cast<std::shared_ptr<Blocco>*>(p); }, tiene);
+  if (im.isNull()) {
+    delete tiene;
+    return {pixel, QImage::Format_RGB32};
+  }
+  return im;
+}
+
 QImage& SuperficieTavolo::immagine_da_dipingere() {
   if (img_.isNull()) {
-    img_ = QImage(dimensione_immagine(), QImage::Format_RGB32);
+    img_ = nuova_immagine(dimensione_immagine());
     img_.fill(sfondo_);
   }
   return img_;
@@ -100,19 +166,32 @@ void SuperficieTavolo::riempi(const QColor& colore) {
   update();
 }
 
+void SuperficieTavolo::lascia_memoria_in_piu() {
+  if (blocco_ && !img_.isNull() && img_.constBits() == blocco_->dati) blocco_->lascia_oltre(img_.sizeInBytes());
+}
+
 void SuperficieTavolo::adatta_immagine() {
   const QSize voluta = dimensione_immagine();
   if (img_.isNull() || img_.size() == voluta) return;
-  QImage nuova(voluta, QImage::Format_RGB32);
   // Painted again at the new size from what was painted since the last
-  // clearing; only when that list has been given up is the old picture stretched.
-  if (!tk_.ridipingi(nuova)) {
+  // clearing, in the old picture's memory; only when that list has been given
+  // up is the old picture stretched.
+  if (tk_.elenco_disegni().completo()) {
+    img_ = QImage();
+    img_ = nuova_immagine(voluta);
+    tk_.ridipingi(img_);
+    // A size painted sharp at once is no passing one: what a larger one used goes.
+    if (!tk_.tavolo_provvisorio()) lascia_memoria_in_piu();
+  } else {
+    QImage nuova(voluta, QImage::Format_RGB32);
     nuova.fill(sfondo_);
-    QPainter p(&nuova);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.drawImage(QRectF(nuova.rect()), img_, QRectF(img_.rect()));
+    {
+      QPainter p(&nuova);
+      p.setRenderHint(QPainter::SmoothPixmapTransform);
+      p.drawImage(QRectF(nuova.rect()), img_, QRectF(img_.rect()));
+    }
+    img_ = std::move(nuova);
   }
-  img_ = std::move(nuova);
   update();
 }
 

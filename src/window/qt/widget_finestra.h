@@ -9,6 +9,7 @@
 #include <QTextEdit>
 #include <QValidator>
 #include <QWidget>
+#include <memory>
 #include <string>
 
 #include "window/toolkit.h"
@@ -53,6 +54,8 @@ class SuperficieTavolo final : public QWidget {
   void adatta_immagine();
   // The whole drawing cleared to `colore`.
   void riempi(const QColor& colore);
+  // The size has settled: the memory a larger picture used goes back.
+  void lascia_memoria_in_piu();
 
  protected:
   void paintEvent(QPaintEvent* e) override;
@@ -63,9 +66,13 @@ class SuperficieTavolo final : public QWidget {
 
  private:
   void pressione(QMouseEvent* e);
+  // A table picture of `pixel`, in the memory of the last one when it is free.
+  QImage nuova_immagine(QSize pixel);
 
+  struct Blocco;
   QtToolkit& tk_;
   QImage img_;
+  std::shared_ptr<Blocco> blocco_;
   QColor sfondo_{192, 192, 192};  // what shows while there is no picture
 };
 
