@@ -384,17 +384,6 @@ TEST(ImmaginiCarte, LaCacheRendeLaStessaImmagineETieneSoloLeMisureRecenti) {
   EXPECT_NE(immagini.immagine(Archivio::carta, 5, PICCOLA).cacheKey(), prima);
 }
 
-// Whether `vero` holds within 20 s, looking again every few milliseconds.
-bool entro_poco(const std::function<bool()>& vero) {
-  QElapsedTimer attesa;
-  attesa.start();
-  while (!vero()) {
-    if (attesa.elapsed() > 20000) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return true;
-}
-
 // Once the pictures of the sizes shown are all ready, those of other sizes,
 // asked for one by one or prepared before the three sizes shown last, are let
 // go; those of the sizes shown just before stay, to go back to.
@@ -418,15 +407,15 @@ TEST(ImmaginiCarte, FinitaLaPreparazioneRestanoSoloLeMisureMostrate) {
   };
   immagini.immagine(Archivio::carta, 7, sola);
   immagini.prepara(prima);
-  ASSERT_TRUE(entro_poco([&] { return tutte_pronte(prima, prima.transposed()); }));
+  ASSERT_TRUE(prova::entro_poco([&] { return tutte_pronte(prima, prima.transposed()); }));
   EXPECT_FALSE(pronta(Archivio::carta, 7, sola));
 
   for (const QSize s : {seconda, terza, prima}) {  // the first again: it comes back to the front
     immagini.prepara(s);
-    ASSERT_TRUE(entro_poco([&] { return tutte_pronte(s, s.transposed()); }));
+    ASSERT_TRUE(prova::entro_poco([&] { return tutte_pronte(s, s.transposed()); }));
   }
   immagini.prepara(dopo, distesa);
-  EXPECT_TRUE(entro_poco([&] { return tutte_pronte(dopo, distesa) && !pronta(Archivio::carta, 7, seconda); }));
+  EXPECT_TRUE(prova::entro_poco([&] { return tutte_pronte(dopo, distesa) && !pronta(Archivio::carta, 7, seconda); }));
   EXPECT_TRUE(tutte_pronte(terza, terza.transposed()));
   EXPECT_TRUE(tutte_pronte(prima, prima.transposed()));
   bool esatta = true;

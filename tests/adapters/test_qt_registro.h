@@ -4,8 +4,10 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <chrono>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "window/toolkit.h"
@@ -77,6 +79,17 @@ struct Registro final : GestoreEventi {
 // Handles what is already pending without waiting for more.
 inline void sbriga_eventi() {
   for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+}
+
+// Whether `vero` holds within 20 s, looking again every few milliseconds.
+inline bool entro_poco(const std::function<bool()>& vero) {
+  QElapsedTimer attesa;
+  attesa.start();
+  while (!vero()) {
+    if (attesa.elapsed() > 20000) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
 }
 
 }  // namespace gavorello::prova

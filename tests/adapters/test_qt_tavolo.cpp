@@ -307,16 +307,6 @@ bool attendi_nitido(QtToolkit& tk) {
   return !tk.tavolo_provvisorio();
 }
 
-bool entro_poco(const std::function<bool()>& vero) {
-  QElapsedTimer attesa;
-  attesa.start();
-  while (!vero()) {
-    if (attesa.elapsed() > 20000) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return true;
-}
-
 // The pixel size of every card `w` x `h` (drawing units) on a table picture of `img`.
 QSize misura_carta(QSize img, float w, float h) {
   return {static_cast<int>(std::floor(w * img.width() / LARGHEZZA_LOGICA + 0.5)),
@@ -353,7 +343,7 @@ TEST(Trascinamento, AlleMisureDiPassaggioNonSiFaNullaEAllaFineSoloLeCarteMostrat
   const float W = t.st.larghezza_carta, H = t.st.altezza_carta;
   QWidget* superficie = t.tk.finestra().centralWidget();
   const QSize primo = superficie->size();
-  ASSERT_TRUE(entro_poco(
+  ASSERT_TRUE(prova::entro_poco(
       [&] { return tutte_pronte(immagini, misura_carta(primo, W, H), misura_carta(primo, H, W)); }));
   const std::uint64_t fatte = immagini.immagini_fatte();
 
@@ -402,7 +392,7 @@ TEST(Trascinamento, AlleMisureDiPassaggioNonSiFaNullaEAllaFineSoloLeCarteMostrat
   EXPECT_TRUE(t.tk.tavolo_provvisorio());
   ASSERT_TRUE(attendi_nitido(t.tk));
   EXPECT_TRUE(pronta(immagini, Archivio::carta, nuova, su));
-  EXPECT_TRUE(entro_poco([&] { return tutte_pronte(immagini, su, misura_carta(finale, H, W)); }));
+  EXPECT_TRUE(prova::entro_poco([&] { return tutte_pronte(immagini, su, misura_carta(finale, H, W)); }));
   diretto.tk.dipingi(Archivio::carta, nuova, 100, 150, W, H);
   EXPECT_EQ(differenze(t.tk.immagine_tavolo(), diretto.tk.immagine_tavolo()), "");
 }
@@ -420,7 +410,7 @@ TEST(Trascinamento, UnaMisuraSolaChiedeSubitoLeCarteMostrate) {
   t.tk.finestra().centralWidget()->resize(nuova);
   ASSERT_TRUE(t.tk.tavolo_provvisorio());
   // Seat 1's first card and the red back of the stock.
-  EXPECT_TRUE(entro_poco([&] {
+  EXPECT_TRUE(prova::entro_poco([&] {
     return pronta(immagini, Archivio::carta, 13, misura_carta(nuova, W, H)) &&
            pronta(immagini, Archivio::dorsov, 1, misura_carta(nuova, W, H));
   }));
