@@ -10,6 +10,7 @@
 #include "engine/pianta.h"
 #include "sound/suoni.h"
 #include "window/pittura.h"
+#include "window/strati.h"
 #include "window/toolkit.h"
 
 namespace gavorello {
@@ -63,12 +64,8 @@ void Gioco_Imposta(Gioco& g) {
 
 void daicarte(Gioco& g) {
   StatoTavolo& st = g.st;
-  Toolkit& tk = g.tk;
   const Pianta p(st);
-  const auto dipingi = [&tk](Archivio archivio, int indice, const Luogo& l) {
-    tk.dipingi(archivio, indice, l.x, l.y, l.w, l.h);
-  };
-  const auto dipingi_tallone = [&](int codice) { dipingi(Archivio::dorsov, dorso(codice), p.tallone()); };
+  const auto dipingi_tallone = [&](int codice) { dipingi(g, Archivio::dorsov, dorso(codice), p.tallone()); };
 
   Posiziona_Players(g);
   Apri_suono(g, "carta");
@@ -81,15 +78,15 @@ void daicarte(Gioco& g) {
       const std::int16_t carta = st.mazzo[i];
       ritardo(g, 0.03F);
       if (posto == 1) {
-        dipingi(Archivio::carta, faccia(carta), p.carta_mano(k, false));
+        dipingi(g, Archivio::carta, faccia(carta), p.carta_mano(k, false));
         dipingi_tallone(st.mazzo[i + 1]);
         suona(g);
       } else {
         suona(g);
         if (posto == 3) {
-          dipingi(Archivio::dorsov, dorso(carta), p.dorso_compagno(k));
+          dipingi(g, Archivio::dorsov, dorso(carta), p.dorso_compagno(k));
         } else {
-          dipingi(Archivio::dorsoo, dorso(carta), p.dorso_fianco(posto, k));
+          dipingi(g, Archivio::dorsoo, dorso(carta), p.dorso_fianco(posto, k));
         }
         dipingi_tallone(st.mazzo[i + 1]);
       }
@@ -106,7 +103,7 @@ void daicarte(Gioco& g) {
   st.npozzo = 1;
   st.pozzo[1] = st.mazzo[53];
   st.cima_tallone = 54;
-  dipingi(Archivio::carta, faccia(st.pozzo[1]), p.pozzo());
+  dipingi(g, Archivio::carta, faccia(st.pozzo[1]), p.pozzo());
   dipingi_tallone(st.mazzo[54]);
   st.mano_in_corso = true;
   ritardo(g, 0.01F);

@@ -18,12 +18,6 @@ namespace {
 
 constexpr const char* MESSAGGIO_RIMESCOLO = "Rimescolo le carte del Pozzo";
 
-void dipingi(Gioco& g, Archivio archivio, int indice, const Luogo& l) {
-  g.tk.dipingi(archivio, indice, l.x, l.y, l.w, l.h);
-}
-
-void riempi(Gioco& g, const Area& a) { g.tk.riquadro_pieno(a.x1, a.y1, a.x2, a.y2, VERDE_TAVOLO); }
-
 }  // namespace
 
 void riduco_carte(StatoTavolo& st, std::uint8_t trn) {

@@ -9,6 +9,7 @@
 #include "engine/pianta.h"
 #include "sound/suoni.h"
 #include "window/pittura.h"
+#include "window/strati.h"
 #include "window/toolkit.h"
 
 namespace gavorello {
@@ -88,8 +89,7 @@ bool una_mano_di_carte(Gioco& g, const PostiScelta& posti) {
       st.indice_scelta = 1;
     }
     // The deck shows the back of the card the next click takes.
-    const Luogo mazzo = Pianta(st).mazzo_scelta();
-    tk.dipingi(Archivio::dorsov, dorso(st.mazzo[st.indice_scelta]), mazzo.x, mazzo.y, mazzo.w, mazzo.h);
+    dipingi(g, Archivio::dorsov, dorso(st.mazzo[st.indice_scelta]), Pianta(st).mazzo_scelta());
     if (!aspetta_carta(g)) return false;
     tk.imposta_abilitata(kNomiGiocatori, false);
     suona(g);

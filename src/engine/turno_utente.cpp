@@ -57,8 +57,7 @@ void pesca(Gioco& g, std::uint8_t azione) {
   suona(g);
   const std::int16_t carta = azione == PESCA_POZZO ? st.pozzo[st.npozzo] : st.mazzo[st.cima_tallone];
   // Shown at the right end of the hand, out of order, until the next ordering.
-  const Luogo l = Pianta(st).carta_mano(st.ncarte[1] + 1, false);
-  g.tk.dipingi(Archivio::carta, faccia(carta), l.x, l.y, l.w, l.h);
+  dipingi(g, Archivio::carta, faccia(carta), Pianta(st).carta_mano(st.ncarte[1] + 1, false));
   st.ncarte[1] = static_cast<std::uint8_t>(st.ncarte[1] + 1);
   st.carte[1][st.ncarte[1]] = carta;
   if (azione == PESCA_POZZO) {
@@ -161,8 +160,7 @@ bool scarta(Gioco& g) {
 
   const int pos = posizione_clic(st);
   const std::int16_t carta = st.carte[1][pos];
-  const Luogo l = Pianta(st).pozzo();
-  g.tk.dipingi(Archivio::carta, faccia(carta), l.x, l.y, l.w, l.h);
+  dipingi(g, Archivio::carta, faccia(carta), Pianta(st).pozzo());
   st.npozzo = static_cast<std::int16_t>(st.npozzo + 1);
   st.pozzo[st.npozzo] = carta;
   st.carte[1][pos] = 0;

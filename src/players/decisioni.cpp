@@ -14,6 +14,7 @@
 #include "engine/regole.h"
 #include "sound/suoni.h"
 #include "window/pittura.h"
+#include "window/strati.h"
 #include "window/righe.h"
 #include "window/toolkit.h"
 
@@ -365,8 +366,7 @@ void scarto_carta(Gioco& g, std::uint8_t trn) {
   suona(g);
   st.npozzo = static_cast<std::int16_t>(st.npozzo + 1);
   st.pozzo[st.npozzo] = carta;
-  const Luogo pozzo = Pianta(st).pozzo();
-  g.tk.dipingi(Archivio::carta, faccia(carta), pozzo.x, pozzo.y, pozzo.w, pozzo.h);
+  dipingi(g, Archivio::carta, faccia(carta), Pianta(st).pozzo());
   st.carte[trn][k] = 0;
 }
 

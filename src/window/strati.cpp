@@ -45,9 +45,15 @@ bool pozzo_in_vista(const StatoTavolo& st) {
 }
 bool tallone_in_vista(const StatoTavolo& st) { return carte_nel_tallone(st) > 0 && e_carta(st.mazzo[st.cima_tallone]); }
 
+}  // namespace
+
 void dipingi(Gioco& g, Archivio archivio, int indice, const Luogo& l) {
   g.tk.dipingi(archivio, indice, l.x, l.y, l.w, l.h);
 }
+
+void riempi(Gioco& g, const Area& a) { g.tk.riquadro_pieno(a.x1, a.y1, a.x2, a.y2, VERDE_TAVOLO); }
+
+namespace {
 
 // A computer seat's hand: backs, or its faces once the hand is over, where the
 // backs lay (seat 2's faces turned to read from its side).
@@ -215,7 +221,7 @@ void ridipingi_strato(Gioco& g, Strato s) {
     case Strato::mano: scatola = p.scatola_mano(); break;
     default: break;
   }
-  if (!scatola.vuota()) g.tk.riquadro_pieno(scatola.x1, scatola.y1, scatola.x2, scatola.y2, VERDE_TAVOLO);
+  if (!scatola.vuota()) riempi(g, scatola);
   ricomponi(g, scatola, &s);
 }
 
@@ -232,7 +238,7 @@ void ridipingi_striscia(Gioco& g, int trn) {
     const Area vecchia = p.carta_striscia(trn, prima).area();
     const float da = ora == 0 ? p.x_striscia(1) : p.carta_striscia(trn, ora).area().x2;
     avanzo = {da, vecchia.y1, vecchia.x2, vecchia.y2};
-    g.tk.riquadro_pieno(avanzo.x1, avanzo.y1, avanzo.x2, avanzo.y2, VERDE_TAVOLO);
+    riempi(g, avanzo);
   }
   const Strato strato = trn == 1 ? Strato::striscia1 : Strato::striscia3;
   ricomponi(g, avanzo, &strato);
@@ -240,7 +246,7 @@ void ridipingi_striscia(Gioco& g, int trn) {
 
 void ripulisci(Gioco& g, Area a) {
   if (a.vuota()) return;
-  g.tk.riquadro_pieno(a.x1, a.y1, a.x2, a.y2, VERDE_TAVOLO);
+  riempi(g, a);
   ricomponi(g, a);
 }
 

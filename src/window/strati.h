@@ -11,6 +11,7 @@
 #include <initializer_list>
 
 #include "engine/pianta.h"
+#include "window/toolkit.h"
 
 namespace gavorello {
 
@@ -34,6 +35,12 @@ struct Aree {
   const Area* end() const { return aree.data() + n; }
   bool empty() const { return n == 0; }
 };
+
+// Paints a picture where the plan of the table lays it.
+void dipingi(Gioco& g, Archivio archivio, int indice, const Luogo& l);
+
+// Covers a box of the table with bare felt.
+void riempi(Gioco& g, const Area& a);
 
 // The places a layer's pictures cover now.
 Aree estensione(const Gioco& g, Strato s);
