@@ -20,11 +20,7 @@ Luogo Pianta::faccia_fianco(int trn, int i) const {
   return {x_dorsi(trn), alto_fianchi_ + s, H, W};
 }
 
-Area Pianta::area_calate(int trn) const {
-  const Area prima = carta_striscia(trn, 1).area();
-  const Area ultima = carta_striscia(trn, MAX_TAVOLO).area();
-  return {prima.x1, prima.y1, ultima.x2, ultima.y2};
-}
+Area Pianta::area_calate(int trn) const { return da_a(carta_striscia(trn, 1), carta_striscia(trn, MAX_TAVOLO)); }
 
 int Pianta::carta_striscia_sotto(const StatoTavolo& st, int trn, int posizioni, float X) const {
   const Riga& riga = st.tavolo[trn];

@@ -33,6 +33,13 @@ struct Luogo {
   }
 };
 
+// The box from one picture to another, both included (a row, a fan).
+inline Area da_a(const Luogo& primo, const Luogo& ultimo) {
+  const Area a = primo.area();
+  const Area b = ultimo.area();
+  return {a.x1, a.y1, b.x2, b.y2};
+}
+
 struct Punto {
   float x = 0, y = 0;
 };

@@ -115,13 +115,6 @@ void dipingi_mano(Gioco& g) {
   }
 }
 
-// The box from one picture's to another's, both included.
-Area da_a(const Luogo& primo, const Luogo& ultimo) {
-  const Area a = primo.area();
-  const Area b = ultimo.area();
-  return {a.x1, a.y1, b.x2, b.y2};
-}
-
 Aree estensione_da(const StatoTavolo& st, const Pianta& p, Strato s) {
   const int trn = posto_di(s);
   switch (s) {
@@ -156,9 +149,7 @@ Aree estensione_da(const StatoTavolo& st, const Pianta& p, Strato s) {
       if (n > 0) {
         bool alzata = false;
         for (int i = 1; i <= n; ++i) alzata = alzata || st.carte[1][i] > SEGNO_SELEZIONE;
-        const Area prima = p.carta_mano(1, alzata).area();
-        const Area ultima = p.carta_mano(n, false).area();
-        aree.aggiungi({prima.x1, prima.y1, ultima.x2, ultima.y2});
+        aree.aggiungi(da_a(p.carta_mano(1, alzata), p.carta_mano(n, false)));
       }
       return aree;
     }
