@@ -77,34 +77,6 @@ std::string leggi(const fs::path& p) {
   return s.str();
 }
 
-// The threads of this process that belong to the audio (SDL's, named
-// "SDLAudio...", and the adapter's own "audio-riposo"), each with its name
-// and how many times it has been switched out: a thread that sleeps and
-// wakes counts one more.
-std::map<std::string, std::string> fili_audio() {
-  std::map<std::string, std::string> fili;
-  std::error_code errore;
-  for (const auto& t : fs::directory_iterator("/proc/self/task", errore)) {
-    std::string nome = leggi(t.path() / "comm");
-    if (!nome.empty() && nome.back() == '\n') nome.pop_back();
-    if (!nome.starts_with("SDLAudio") && nome != "audio-riposo") continue;
-    std::istringstream stato(leggi(t.path() / "status"));
-    std::string cambi;
-    for (std::string riga; std::getline(stato, riga);) {
-      if (riga.find("ctxt_switches") != std::string::npos) cambi += riga + ' ';
-    }
-    fili[t.path().filename().string()] = nome + ": " + cambi;
-  }
-  return fili;
-}
-
-bool audio_sdl_in_corso(const std::map<std::string, std::string>& fili) {
-  for (const auto& [id, descrizione] : fili) {
-    if (descrizione.starts_with("SDLAudio")) return true;
-  }
-  return false;
-}
-
 // Every thread of this process, by id, with its name.
 std::map<std::string, std::string> fili_del_processo() {
   std::map<std::string, std::string> fili;
@@ -115,6 +87,31 @@ std::map<std::string, std::string> fili_del_processo() {
     fili[t.path().filename().string()] = nome;
   }
   return fili;
+}
+
+// The threads of this process that belong to the audio (SDL's, named
+// "SDLAudio...", and the adapter's own "audio-riposo"), each with its name
+// and how many times it has been switched out: a thread that sleeps and
+// wakes counts one more.
+std::map<std::string, std::string> fili_audio() {
+  std::map<std::string, std::string> fili;
+  for (const auto& [id, nome] : fili_del_processo()) {
+    if (!nome.starts_with("SDLAudio") && nome != "audio-riposo") continue;
+    std::istringstream stato(leggi(fs::path("/proc/self/task") / id / "status"));
+    std::string cambi;
+    for (std::string riga; std::getline(stato, riga);) {
+      if (riga.find("ctxt_switches") != std::string::npos) cambi += riga + ' ';
+    }
+    fili[id] = nome + ": " + cambi;
+  }
+  return fili;
+}
+
+bool audio_sdl_in_corso(const std::map<std::string, std::string>& fili) {
+  for (const auto& [id, descrizione] : fili) {
+    if (descrizione.starts_with("SDLAudio")) return true;
+  }
+  return false;
 }
 
 // Whether a thread of this process is asleep: off the run queue ('S', and the
